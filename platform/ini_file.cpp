@@ -1,0 +1,169 @@
+#include "platform/ini_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/code_pages.h"
+#include "platform/platform_error.h"
+
+#include <QRegularExpression>
+
+namespace gv {
+namespace {
+
+bool isSectionLine(const QString &line) { return line.trimmed().startsWith(u'['); }
+
+QString sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    const qsizetype close = t.indexOf(u']');
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+// The key of a "key=value" line, or a null string for a line without "=".
+QString keyName(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.left(eq).trimmed();
+}
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+IniText::IniText(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    m_lines = text.split(lineBreak);
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast(); // the break after the last line adds no line
+}
+
+int IniText::findSection(const QString &section) const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (isSectionLine(m_lines[i]) && sameName(sectionName(m_lines[i]), section))
+            return i;
+    return -1;
+}
+
+int IniText::findKey(int sectionLine, const QString &key) const
+{
+    for (int i = sectionLine + 1; i < m_lines.size() && !isSectionLine(m_lines[i]); ++i) {
+        const QString name = keyName(m_lines[i]);
+        if (!name.isNull() && sameName(name, key))
+            return i;
+    }
+    return -1;
+}
+
+QString IniText::value(const QString &section, const QString &key, bool *found) const
+{
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    if (found)
+        *found = k >= 0;
+    if (k < 0)
+        return {};
+    const QString &line = m_lines[k];
+    QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        v = v.mid(1, v.size() - 2);
+    return v.left(kMaxValueLength);
+}
+
+void IniText::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString line = key + u'=' + value;
+    const int s = findSection(section);
+    if (s < 0) {
+        m_lines << u'[' + section + u']' << line;
+        return;
+    }
+    const int k = findKey(s, key);
+    if (k >= 0) {
+        m_lines[k] = line;
+        return;
+    }
+    // After the section's last non-blank line, so blank lines before the next section stay there.
+    int last = s;
+    for (int i = s + 1; i < m_lines.size() && !isSectionLine(m_lines[i]); ++i)
+        if (!m_lines[i].trimmed().isEmpty())
+            last = i;
+    m_lines.insert(last + 1, line);
+}
+
+QString IniText::toString() const
+{
+    QString out;
+    for (const QString &line : m_lines)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+int parseIniInteger(const QString &text, int fallback)
+{
+    QString t = text;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t = t.mid(1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t = t.mid(1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t = t.mid(2);
+    }
+    if (t.isEmpty() || t.front().isSpace() || t.front() == u'-' || t.front() == u'+')
+        return fallback;
+    bool ok = false;
+    const qulonglong magnitude = t.toULongLong(&ok, base);
+    if (!ok)
+        return fallback;
+    if (base == 16) {
+        // Hexadecimal text names the 32-bit pattern: "$FFFFFFFF" is -1.
+        if (magnitude > 0xFFFFFFFFull)
+            return fallback;
+        const auto v = qint32(quint32(magnitude));
+        return negative ? -v : v;
+    }
+    const long long v = negative ? -qlonglong(magnitude) : qlonglong(magnitude);
+    if (magnitude > 0x80000000ull || v > INT_MAX || v < INT_MIN)
+        return fallback;
+    return int(v);
+}
+
+IniFile::IniFile(QString name) : m_name(std::move(name)) {}
+
+IniText IniFile::load() const
+{
+    return IniText(decodeUtf8OrWindows1251(readWholeFile(m_name)));
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
+{
+    bool found = false;
+    const QString v = load().value(section, key, &found);
+    return found ? v : fallback;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int fallback) const
+{
+    return parseIniInteger(readString(section, key, QString()), fallback);
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    IniText text = load();
+    text.setValue(section, key, value);
+    if (!writeFileAtomically(m_name, text.toString().toUtf8()))
+        throw PlatformError(unableToWriteTo(m_name));
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+} // namespace gv

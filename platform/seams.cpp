@@ -1,0 +1,53 @@
+#include "platform/seams.h"
+
+#include "platform/platform_error.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace gv {
+namespace {
+
+Seams defaultSeams()
+{
+    Seams s;
+    s.showError = [](const QString &message) {
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+    };
+    s.chooseFolder = [](QWidget *parent, const QString &title) {
+        return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
+    };
+    s.openFiles = [](QWidget *parent, const OpenFilesRequest &r) {
+        return QFileDialog::getOpenFileNames(parent, r.title, r.initialDir, r.nameFilters.join(QStringLiteral(";;")));
+    };
+    s.startProcess = [](const QString &program, const QStringList &args) {
+        return QProcess::startDetached(program, args);
+    };
+    s.shellOpen = [](const QString &target) { QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
+    return s;
+}
+
+} // namespace
+
+Seams &seams()
+{
+    static Seams live = defaultSeams();
+    return live;
+}
+
+bool reportErrors(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const PlatformError &e) {
+        seams().showError(e.message());
+        return false;
+    }
+}
+
+} // namespace gv

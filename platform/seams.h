@@ -1,0 +1,51 @@
+#pragma once
+// The places where the program meets the user or the desktop outside its own
+// windows: dialogs, the error box, process starts and shell opens. Tests
+// replace these functions to answer dialogs and observe what was started.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace gv {
+
+struct OpenFilesRequest {
+    QString title;
+    QStringList nameFilters;   // shown names with patterns, e.g. "True Type Font (*.ttf)"
+    QString initialDir;
+};
+
+struct Seams {
+    // The application's standard error box.
+    std::function<void(const QString &message)> showError;
+    // Folder chooser; an empty result when cancelled.
+    std::function<QString(QWidget *parent, const QString &title)> chooseFolder;
+    // Open dialog for several existing files; empty when cancelled.
+    std::function<QStringList(QWidget *parent, const OpenFilesRequest &request)> openFiles;
+    // Starts program with args, never through a shell, not waited for.
+    std::function<bool(const QString &program, const QStringList &args)> startProcess;
+    // The desktop's default handler for a file or address.
+    std::function<void(const QString &target)> shellOpen;
+};
+
+// The live seams; defaults talk to the real desktop.
+Seams &seams();
+
+// Replaces seams for a scope (tests) and restores the previous ones after.
+class ScopedSeams {
+public:
+    ScopedSeams() : m_saved(seams()) {}
+    ~ScopedSeams() { seams() = m_saved; }
+    ScopedSeams(const ScopedSeams &) = delete;
+    ScopedSeams &operator=(const ScopedSeams &) = delete;
+
+private:
+    Seams m_saved;
+};
+
+// Runs body; a PlatformError it throws is shown in the error box. Returns
+// false when it was. Every handler entry point goes through this.
+bool reportErrors(const std::function<void()> &body);
+
+} // namespace gv

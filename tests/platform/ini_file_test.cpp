@@ -1,0 +1,152 @@
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace gv;
+using gv::test::readFile;
+using gv::test::writeFile;
+
+namespace {
+
+struct ReadCase {
+    const char *name;
+    QByteArray file;
+    const char *section;
+    const char *key;
+    QString expected;
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadTest, ReadsValueAsPrivateProfileDoes)
+{
+    const ReadCase &c = GetParam();
+    writeFile(QStringLiteral("GlyphVane.conf"), c.file);
+    const IniFile ini(QStringLiteral("./GlyphVane.conf"));
+    EXPECT_EQ(ini.readString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("<default>")),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniReadTest,
+    ::testing::Values(
+        ReadCase{"Absent", "[Global]\r\nA=1\r\n", "Global", "B", "<default>"},
+        ReadCase{"PresentEmpty", "[Global]\r\nA=\r\n", "Global", "A", ""},
+        ReadCase{"NamesIgnoreCase", "[gLoBaL]\r\ninstalled=Yes\r\n", "Global", "Installed", "Yes"},
+        ReadCase{"ValueKeepsCase", "[Global]\r\nInstalled=yes\r\n", "Global", "Installed", "yes"},
+        ReadCase{"QuotesStripped", "[S]\r\nK=\"a b\"\r\n", "S", "K", "a b"},
+        ReadCase{"LoneQuoteKept", "[S]\r\nK=\"a\r\n", "S", "K", "\"a"},
+        ReadCase{"SpacesTrimmed", "[S]\r\n  K  =  v  \r\n", "S", "K", "v"},
+        ReadCase{"LfOnly", "[S]\nK=v\n", "S", "K", "v"},
+        ReadCase{"FirstDuplicateKeyWins", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "1"},
+        ReadCase{"FirstDuplicateSectionWins", "[S]\r\nK=1\r\n[S]\r\nK=2\r\nL=3\r\n", "S", "L", "<default>"},
+        ReadCase{"KeyInOtherSectionNotFound", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", "<default>"},
+        ReadCase{"SectionWithoutBracket", "[S\r\nK=v\r\n", "S", "K", "v"},
+        ReadCase{"BinaryJunkAround", QByteArray("\x01\xff\xfe junk\r\n[S]\r\nK=v\r\n\x00\x02", 24), "S", "K", "v"},
+        ReadCase{"Windows1251File", "[S]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n", "S", "K",
+                 QString::fromUtf8("Привет")},
+        ReadCase{"Utf8File", "[S]\r\nK=\xd0\x9f\xd1\x80\xd0\xb8\r\n", "S", "K", QString::fromUtf8("При")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniFile, MissingFileReadsDefaults)
+{
+    const IniFile ini(QStringLiteral("./GlyphVane.conf"));
+    EXPECT_EQ(ini.readString("Global", "Installed", ""), "");
+    EXPECT_EQ(ini.readInteger("GlyphVane", "Width", 688), 688);
+}
+
+TEST(IniFile, ValueIsCutAt2047Characters)
+{
+    const QByteArray longValue(10 * 1024 * 1024, 'x');
+    writeFile("GlyphVane.conf", "[S]\r\nK=" + longValue + "\r\nL=after\r\n");
+    const IniFile ini("./GlyphVane.conf");
+    EXPECT_EQ(ini.readString("S", "K", "").size(), 2047);
+    EXPECT_EQ(ini.readString("S", "L", ""), "after");
+}
+
+TEST(IniFile, IntegerForms)
+{
+    const struct {
+        const char *text;
+        int expected;
+    } cases[] = {{"400", 400}, {"-5", -5}, {"+7", 7}, {"$1F", 31}, {"0x10", 16}, {"0X10", 16},
+                 {"$FFFFFFFF", -1}, {"abc", 99}, {"", 99}, {"12abc", 99}, {"0x", 99}, {"$", 99},
+                 {"1.5", 99}, {"99999999999", 99}, {"-2147483648", INT_MIN}, {"2147483648", 99}, {"--1", 99}};
+    for (const auto &c : cases)
+        EXPECT_EQ(parseIniInteger(QString::fromLatin1(c.text), 99), c.expected) << c.text;
+}
+
+TEST(IniFile, WritesAppendSectionsAndKeysInOrder)
+{
+    IniFile ini("./GlyphVane.conf");
+    ini.writeString("Global", "CurrentApp", "GlyphVane");
+    ini.writeString("Global", "Installed", "Yes");
+    ini.writeInteger("GlyphVane", "Width", 688);
+    ini.writeString("GLOBAL", "currentapp", "Prev"); // rewrites in place
+    ini.writeInteger("GlyphVane", "Height", -3);
+    EXPECT_EQ(readFile("GlyphVane.conf"),
+              "[Global]\r\ncurrentapp=Prev\r\nInstalled=Yes\r\n[GlyphVane]\r\nWidth=688\r\nHeight=-3\r\n");
+}
+
+TEST(IniFile, NewKeyGoesAfterLastKeyOfItsSectionNotAfterBlankLines)
+{
+    writeFile("GlyphVane.conf", "[A]\r\nK=1\r\n\r\n[B]\r\nX=2\r\n");
+    IniFile ini("./GlyphVane.conf");
+    ini.writeString("A", "L", "3");
+    EXPECT_EQ(readFile("GlyphVane.conf"), "[A]\r\nK=1\r\nL=3\r\n\r\n[B]\r\nX=2\r\n");
+}
+
+TEST(IniFile, ValueWithLineBreakReadsBackFirstLine)
+{
+    IniFile ini("./GlyphVane.conf");
+    ini.writeString("GlyphVane", "Sample", "first\r\nsecond");
+    EXPECT_EQ(ini.readString("GlyphVane", "Sample", "d"), "first");
+}
+
+TEST(IniFile, NonAsciiRoundTripsAsUtf8)
+{
+    IniFile ini("./GlyphVane.conf");
+    const QString name = QString::fromUtf8("Шрифт 字体 \U0001F600");
+    ini.writeString("GlyphVane", "ActiveFont", name);
+    EXPECT_EQ(ini.readString("GlyphVane", "ActiveFont", ""), name);
+    EXPECT_EQ(readFile("GlyphVane.conf"), "[GlyphVane]\r\nActiveFont=" + name.toUtf8() + "\r\n");
+}
+
+TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile)
+{
+    const QByteArray before = "[Global]\r\nInstalled=Yes\r\n";
+    writeFile("GlyphVane.conf", before);
+
+    QFile::setPermissions("GlyphVane.conf", QFile::ReadOwner);
+    IniFile ini("./GlyphVane.conf");
+    try {
+        ini.writeString("Global", "CurrentApp", "Prev");
+        FAIL() << "write to a read-only file succeeded";
+    } catch (const PlatformError &e) {
+        EXPECT_EQ(e.message(), "Unable to write to ./GlyphVane.conf");
+    }
+    EXPECT_EQ(readFile("GlyphVane.conf"), before);
+
+    QFile::setPermissions("GlyphVane.conf", QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_THROW(ini.writeString("Global", "CurrentApp", "Prev"), PlatformError);
+    EXPECT_EQ(readFile("GlyphVane.conf"), before);
+    QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(IniFile, SettingsFileThatIsAFolderReadsEmptyAndFailsToWrite)
+{
+    QDir().mkdir("GlyphVane.conf");
+    IniFile ini("./GlyphVane.conf");
+    EXPECT_EQ(ini.readString("Global", "Installed", "d"), "d");
+    EXPECT_THROW(ini.writeString("Global", "Installed", "Yes"), PlatformError);
+    EXPECT_TRUE(QFileInfo("GlyphVane.conf").isDir());
+}
+
+} // namespace

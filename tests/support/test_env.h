@@ -1,0 +1,18 @@
+#pragma once
+// Every test runs in a fresh temporary working directory with its own
+// XDG_DATA_HOME and XDG_CACHE_HOME, so no test touches a real settings
+// file, registry file or fonts folder.
+#include <QByteArray>
+#include <QString>
+
+namespace gv::test {
+
+QString workDir();      // the current test's working directory
+QString dataHome();     // the current test's XDG_DATA_HOME
+QString sourceDir();    // the repository's top folder
+QString testFontsDir(); // generated test fonts
+
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+} // namespace gv::test

@@ -1,0 +1,18 @@
+// Test entry point: an offscreen QApplication and a fresh directory per test.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace gv::test {
+void installFreshDirectoryListener();
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    gv::test::installFreshDirectoryListener();
+    return RUN_ALL_TESTS();
+}

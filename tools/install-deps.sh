@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs everything Glyph Vane needs to build, run and test on Debian 12.
+# Safe to run again: apt skips what is already there.
+set -e
+export DEBIAN_FRONTEND=noninteractive
+pkgs="build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libfontconfig1-dev libfreetype-dev fontconfig fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-fonttools
+  xvfb xauth imagemagick xdg-utils"
+if [ "${1:-}" = "--tests" ]; then
+  # LibreOffice proves saved RTF files open in a real word processor.
+  pkgs="$pkgs libreoffice-writer-nogui"
+fi
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends $missing
+fi
