@@ -1,0 +1,21 @@
+#pragma once
+// Desktop and process services, through the seams so tests can observe them.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace gv::shell {
+
+// Opens a file or address with the desktop's default handler; an address
+// without a scheme that names no existing file is opened as a web address.
+void open(const QString &target);
+// Starts a command line split into words, never through a shell, not waited
+// for; a program that does not exist fails silently.
+void startCommandLine(const QString &commandLine);
+// The desktop window of the old shell: there is none here.
+bool findDesktopWindow();
+// Folder chooser with a title; empty when cancelled.
+QString chooseFolder(QWidget *parent, const QString &title);
+
+} // namespace gv::shell
