@@ -1,0 +1,47 @@
+#pragma once
+// The portal elements both windows carry: the header text, the banner, and
+// the seven link labels, each opening a page of the portal in the browser.
+#include <QLabel>
+#include <QString>
+#include <array>
+
+class QGroupBox;
+class QWidget;
+
+namespace gv::links {
+
+enum class PortalWindow { CharacterTable, Preview };
+
+// The clickable portal elements, in the order of their handlers:
+// Image1 (or Image2), StaticText3, 4, 5, 7, 8, 9, 11.
+enum class PortalLink { Banner, StaticText3, StaticText4, StaticText5, StaticText7, StaticText8, StaticText9, StaticText11 };
+
+// A label that reports a click.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+struct PortalControls {
+    QLabel *Label11 = nullptr;             // header text over the dark band
+    ClickableLabel *banner = nullptr;      // Image1 (character table) or Image2 (preview)
+    QGroupBox *GroupBox2 = nullptr;
+    std::array<ClickableLabel *, 7> texts{}; // StaticText3, 4, 5, 7, 8, 9, 11
+};
+
+// Creates the portal elements as children of form, at their places for that window.
+// The window connects each element's clicked() to its own handler.
+PortalControls buildPortalLinks(QWidget *form, PortalWindow window);
+
+// The address a click opens; the banner opens the banner address alone.
+QString portalAddress(PortalLink link, PortalWindow window);
+// Opens portalAddress(link, window) through the shell.
+void openPortalLink(PortalLink link, PortalWindow window);
+
+} // namespace gv::links
