@@ -1,0 +1,8 @@
+// Placeholder until the save command is done.
+#include "preview/save_preview.h"
+
+namespace gv {
+
+void PreviewSaver::run(QWidget *, QTextEdit *) {}
+
+} // namespace gv
