@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""Generates the small fonts the tests use.
+
+Usage: make_test_fonts.py OUTPUT_DIR        (run with /usr/bin/python3: needs fontTools)
+       make_test_fonts.py --faces N OUTPUT_DIR   (N fonts named "Bench Face 0001"... for benchmarks)
+
+Every glyph is a frame with a pattern of bars that spells its code's bits, so
+each character looks different and screenshots show something.
+
+File                           Family (first name)                 What it is for
+aaaa_glyph_test.ttf            "AAAA Glyph Test"                   sorts before every installed family
+zzzz_glyph_test.ttf            "zzzz Glyph Test"                   sorts after every installed family
+duo_glyph_test_regular.ttf     "Duo Glyph Test" (Regular)          two files of one family
+duo_glyph_test_bold.ttf        "Duo Glyph Test" (Bold)             two files of one family
+collection_glyph_test.ttc      "Collection One Glyph Test",        a collection with two families
+                               "Collection Two Glyph Test"
+symbol_glyph_test.ttf          "Symbol Glyph Test"                 only a (3,0) symbol cmap: codes 0x20-0x7E and
+                                                                   0xA0-0xFF at U+F020..U+F0FF; 0x7F-0x9F missing
+dejavu_sans_clash.ttf          "DejaVu Sans"                       family already installed (fonts-dejavu-core)
+long_name_glyph_test.ttf       "Glyph Test Family With A Very Long Name Indeed" (46 characters)
+plain_alpha_glyph_test.ttf     "Alpha Glyph Test"                  plain families for previews of
+plain_beta_glyph_test.ttf      "Beta Glyph Test"                   several fonts
+plain_gamma_glyph_test.ttf     "Gamma Glyph Test"
+plain_delta_glyph_test.ttf     "Delta Glyph Test"
+plain_epsilon_glyph_test.ttf   "Epsilon Glyph Test"
+broken_empty.ttf               -                                   zero bytes
+broken_truncated.ttf           -                                   the first 64 bytes of a good font
+broken_random.ttf              -                                   4 KB of (seeded) random bytes
+broken_text.ttf                -                                   a text file
+
+Plain fonts map ASCII 0x20-0x7E and U+00A0-U+00FF (cmaps (3,1) and (0,3)).
+"""
+import os
+import random
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTCollection
+from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
+
+UPM = 1000
+ADVANCE = 600
+CODES = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+
+
+def rect(pen, x0, y0, x1, y1):
+    # Clockwise, as TrueType wants outer contours.
+    pen.moveTo((x0, y0))
+    pen.lineTo((x0, y1))
+    pen.lineTo((x1, y1))
+    pen.lineTo((x1, y0))
+    pen.closePath()
+
+
+def glyph_for(code, style):
+    """A frame whose width depends on the family's style, with one bar per set bit of code."""
+    pen = TTGlyphPen(None)
+    if code == 0x20 or code == 0xA0:
+        return pen.glyph()  # spaces stay empty
+    stroke = 40 + 25 * (style % 4)
+    left, right, bottom, top = 60, 540, 0, 700
+    rect(pen, left, bottom, right, bottom + stroke)
+    rect(pen, left, top - stroke, right, top)
+    rect(pen, left, bottom + stroke, left + stroke, top - stroke)
+    rect(pen, right - stroke, bottom + stroke, right, top - stroke)
+    # Eight bit cells in two columns of four rows inside the frame.
+    inner_l, inner_r = left + stroke + 20, right - stroke - 20
+    inner_b, inner_t = bottom + stroke + 20, top - stroke - 20
+    col_w = (inner_r - inner_l - 20) // 2
+    row_h = (inner_t - inner_b - 30) // 4
+    for bit in range(8):
+        if code & (1 << bit):
+            col, row = bit % 2, bit // 2
+            x0 = inner_l + col * (col_w + 20)
+            y0 = inner_b + row * (row_h + 10)
+            rect(pen, x0, y0, x0 + col_w, y0 + row_h)
+    return pen.glyph()
+
+
+def notdef():
+    pen = TTGlyphPen(None)
+    rect(pen, 50, 0, 550, 700)
+    # Inner counter, drawn the other way round, makes an open box.
+    pen.moveTo((100, 50))
+    pen.lineTo((500, 50))
+    pen.lineTo((500, 650))
+    pen.lineTo((100, 650))
+    pen.closePath()
+    return pen.glyph()
+
+
+def build_font(family, style_name="Regular", style=0, symbol=False, bold=False):
+    fb = FontBuilder(UPM, isTTF=True)
+    names = [".notdef"] + ["c%02X" % c for c in CODES]
+    fb.setupGlyphOrder(names)
+    if symbol:
+        cmap = {0xF000 + c: "c%02X" % c for c in CODES}
+    else:
+        cmap = {c: "c%02X" % c for c in CODES}
+    fb.setupCharacterMap(cmap)
+    glyphs = {".notdef": notdef()}
+    for c in CODES:
+        glyphs["c%02X" % c] = glyph_for(c, style + (2 if bold else 0))
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({n: (ADVANCE, 0) for n in names})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    ps_name = (family + "-" + style_name).replace(" ", "")
+    fb.setupNameTable({
+        "familyName": family,
+        "styleName": style_name,
+        "uniqueFontIdentifier": ps_name + "-glyphvane-test",
+        "fullName": family + " " + style_name,
+        "psName": ps_name,
+        "version": "Version 1.000",
+    })
+    fb.setupOS2(
+        sTypoAscender=800, sTypoDescender=-200, sTypoLineGap=0,
+        usWinAscent=800, usWinDescent=200,
+        fsSelection=0x20 if bold else 0x40,
+        usWeightClass=700 if bold else 400,
+        achVendID="GVTS",
+        ulCodePageRange1=(1 << 31) if symbol else 1,
+    )
+    if bold:
+        fb.font["head"].macStyle = 1
+    fb.setupPost()
+    font = fb.font
+    if symbol:
+        # Only the Windows symbol subtable, as old symbol fonts have.
+        sub = cmap_format_4(4)
+        sub.platformID, sub.platEncID, sub.language = 3, 0, 0
+        sub.cmap = cmap
+        font["cmap"].tables = [sub]
+    return font
+
+
+PLAIN = [
+    ("aaaa_glyph_test.ttf", "AAAA Glyph Test", 0),
+    ("zzzz_glyph_test.ttf", "zzzz Glyph Test", 1),
+    ("dejavu_sans_clash.ttf", "DejaVu Sans", 2),
+    ("long_name_glyph_test.ttf", "Glyph Test Family With A Very Long Name Indeed", 3),
+    ("plain_alpha_glyph_test.ttf", "Alpha Glyph Test", 0),
+    ("plain_beta_glyph_test.ttf", "Beta Glyph Test", 1),
+    ("plain_gamma_glyph_test.ttf", "Gamma Glyph Test", 2),
+    ("plain_delta_glyph_test.ttf", "Delta Glyph Test", 3),
+    ("plain_epsilon_glyph_test.ttf", "Epsilon Glyph Test", 1),
+]
+
+
+def write_test_fonts(out):
+    os.makedirs(out, exist_ok=True)
+    for file_name, family, style in PLAIN:
+        build_font(family, style=style).save(os.path.join(out, file_name))
+    build_font("Duo Glyph Test", "Regular", style=0).save(os.path.join(out, "duo_glyph_test_regular.ttf"))
+    build_font("Duo Glyph Test", "Bold", style=0, bold=True).save(os.path.join(out, "duo_glyph_test_bold.ttf"))
+    build_font("Symbol Glyph Test", style=2, symbol=True).save(os.path.join(out, "symbol_glyph_test.ttf"))
+
+    collection = TTCollection()
+    collection.fonts = [build_font("Collection One Glyph Test", style=1),
+                        build_font("Collection Two Glyph Test", style=3)]
+    collection.save(os.path.join(out, "collection_glyph_test.ttc"))
+
+    with open(os.path.join(out, "aaaa_glyph_test.ttf"), "rb") as f:
+        good = f.read()
+    broken = {
+        "broken_empty.ttf": b"",
+        "broken_truncated.ttf": good[:64],
+        "broken_random.ttf": random.Random(20240611).randbytes(4096),
+        "broken_text.ttf": b"This is not a font, only a text file named like one.\n",
+    }
+    for name, data in broken.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+def write_bench_faces(out, count):
+    """count one-face files with distinct families, for a large private font folder."""
+    os.makedirs(out, exist_ok=True)
+    template = build_font("Bench Face Template")
+    for i in range(count):
+        path = os.path.join(out, "bench_face_%04d.ttf" % i)
+        if os.path.exists(path):
+            continue
+        family = "Bench Face %04d" % i
+        name = template["name"]
+        for rec in name.names:
+            if rec.nameID == 1:
+                rec.string = family
+            elif rec.nameID == 4:
+                rec.string = family + " Regular"
+            elif rec.nameID == 6:
+                rec.string = family.replace(" ", "") + "-Regular"
+            elif rec.nameID == 3:
+                rec.string = family.replace(" ", "") + "-glyphvane-bench"
+        template.save(path)
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "--faces":
+        write_bench_faces(argv[3], int(argv[2]))
+    elif len(argv) == 2:
+        write_test_fonts(argv[1])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
