@@ -10,8 +10,9 @@ pkgs="build-essential cmake ninja-build pkg-config git
   python3 python3-fonttools
   xvfb xauth imagemagick xdg-utils"
 if [ "${1:-}" = "--tests" ]; then
-  # LibreOffice proves saved RTF files open in a real word processor.
-  pkgs="$pkgs libreoffice-writer-nogui"
+  # LibreOffice proves saved RTF files open in a real word processor,
+  # Chromium that the HTML table renders, desktop-file-validate the menu entry.
+  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils"
 fi
 missing=""
 for p in $pkgs; do
