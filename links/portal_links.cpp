@@ -1,11 +1,109 @@
 #include "links/portal_links.h"
 
+#include "links/link_table.h"
+#include "links/portal_settings.h"
 #include "platform/seams.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPixmap>
+
+// The banner lives in a static library: its resource must be pulled in by hand.
+static void initBannerResource() { Q_INIT_RESOURCE(banner); }
 
 namespace gv::links {
+
+using namespace Qt::StringLiterals;
+namespace {
+
+const QColor headerColour(255, 223, 255);
+const QColor groupBackground(55, 120, 179);
+const QColor linkColour(216, 210, 255);
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+QLabel *makeHeader(QWidget *form, PortalWindow window)
+{
+    auto *header = new QLabel(form);
+    header->setObjectName(u"Label11"_s);
+    header->setTextFormat(Qt::PlainText);
+    header->setText(portalBaseAddress.toString());
+    QFont font(u"Verdana"_s);
+    font.setBold(true);
+    if (window == PortalWindow::CharacterTable) {
+        font.setPixelSize(41);
+        header->setGeometry(8, 6, 657, 58);
+    } else {
+        font.setPixelSize(43);
+        header->setGeometry(8, 4, 673, 58);
+    }
+    header->setFont(font);
+    setTextColour(header, headerColour);
+    header->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return header; // no background of its own: the band shows through
+}
+
+ClickableLabel *makeBanner(QWidget *form, PortalWindow window)
+{
+    initBannerResource();
+    auto *banner = new ClickableLabel(form);
+    banner->setPixmap(QPixmap(u":/links/banner.jpg"_s));
+    if (window == PortalWindow::CharacterTable) {
+        banner->setObjectName(u"Image1"_s);
+        banner->setGeometry(819, 36, 456, 60);
+        banner->setScaledContents(true);
+    } else {
+        banner->setObjectName(u"Image2"_s);
+        banner->setGeometry(757, 35, 473, 60);
+        banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    banner->setCursor(Qt::PointingHandCursor);
+    banner->setToolTip(bannerHint());
+    return banner;
+}
+
+QGroupBox *makeGroup(QWidget *form, PortalWindow window)
+{
+    auto *group = new QGroupBox(form);
+    group->setObjectName(u"GroupBox2"_s);
+    QPalette p = group->palette();
+    p.setColor(QPalette::Window, groupBackground);
+    group->setPalette(p);
+    group->setAutoFillBackground(true);
+    if (window == PortalWindow::CharacterTable) {
+        group->setGeometry(784, 118, 210, 66);
+        group->setCursor(Qt::PointingHandCursor);
+    } else {
+        group->setGeometry(760, -3, 205, 66);
+    }
+    return group;
+}
+
+ClickableLabel *makeLink(QGroupBox *group, const PortalLinkEntry &entry, PortalWindow window)
+{
+    auto *label = new ClickableLabel(group);
+    label->setObjectName(QString::fromLatin1(entry.objectName));
+    // Plain text and no buddy: "&" is shown as it is, never as a mnemonic.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(entry.caption);
+    label->setToolTip(entry.hint);
+    QFont font(u"MS Sans Serif"_s);
+    font.setPixelSize(11);
+    font.setUnderline(true);
+    label->setFont(font);
+    setTextColour(label, linkColour);
+    label->setAlignment(entry.alignment | Qt::AlignTop);
+    label->setGeometry(window == PortalWindow::CharacterTable ? entry.tableRect : entry.previewRect);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+} // namespace
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -14,21 +112,23 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-// Placeholder until the portal elements are built; the windows can already call it.
-PortalControls buildPortalLinks(QWidget *form, PortalWindow)
+PortalControls buildPortalLinks(QWidget *form, PortalWindow window)
 {
     PortalControls c;
-    c.Label11 = new QLabel(form);
-    c.Label11->setObjectName(QStringLiteral("Label11"));
-    c.banner = new ClickableLabel(form);
-    c.GroupBox2 = new QGroupBox(form);
-    c.GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    for (auto &t : c.texts)
-        t = new ClickableLabel(c.GroupBox2);
+    c.Label11 = makeHeader(form, window);
+    c.banner = makeBanner(form, window);
+    c.GroupBox2 = makeGroup(form, window);
+    const auto &table = portalLinkTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        c.texts[i] = makeLink(c.GroupBox2, table[i], window);
+    // Made in this order, the group covers the banner where they overlap.
     return c;
 }
 
-QString portalAddress(PortalLink, PortalWindow) { return QStringLiteral("portal.example"); }
+QString portalAddress(PortalLink link, PortalWindow window)
+{
+    return portalBaseAddress.toString() + linkPath(link, window);
+}
 
 void openPortalLink(PortalLink link, PortalWindow window) { seams().shellOpen(portalAddress(link, window)); }
 

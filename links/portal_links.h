@@ -36,6 +36,7 @@ struct PortalControls {
 };
 
 // Creates the portal elements as children of form, at their places for that window.
+// Call it after making the header band, so the header text lies over the band.
 // The window connects each element's clicked() to its own handler.
 PortalControls buildPortalLinks(QWidget *form, PortalWindow window);
 
