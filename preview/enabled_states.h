@@ -1,0 +1,50 @@
+#pragma once
+// Which of the preview window's controls each operation enables or disables.
+// The table is the one place these rules live; the window applies its rows.
+#include <array>
+#include <cstddef>
+
+namespace gv::preview {
+
+// The controls whose enabled state the operations change, in table order.
+enum class Control : std::size_t {
+    OpenFonts,        // OKButton
+    InstallVirtually, // Virtual
+    RemoveFonts,      // Button1
+    InstallFonts,     // Button4
+    UninstallFonts,   // Button5
+    GlyphVane,        // Button3
+    SaveButton,       // BitBtn2
+    FontList,         // ListFonts
+    InstallFolderBox, // Edit3
+};
+inline constexpr std::size_t kControlCount = 9;
+
+// The moments at which an operation changes enabled states.
+enum class StateChange {
+    Creation,
+    OpenFontsChosen,         // files were chosen in the open dialog
+    OpenFontsFirstListed,    // the first entry joins the font list
+    OpenFontsEndEmpty,       // nothing was listed
+    OpenFontsEndWithEntries,
+    RemoveStart,             // Remove Fonts and Clear List
+    RemoveEnd,
+    DeleteEmptied,           // Delete Font removed the last entry
+    InstallStart,
+    InstallEnd,
+    UninstallStart,
+    UninstallEnd,            // before the Remove Fonts it runs
+};
+
+enum class Change : unsigned char { Keep, On, Off };
+using ChangeRow = std::array<Change, kControlCount>;
+using EnabledStates = std::array<bool, kControlCount>;
+
+const ChangeRow &changesAt(StateChange when);
+
+// states after the row of when is applied to them.
+EnabledStates applyChanges(EnabledStates states, StateChange when);
+
+constexpr std::size_t index(Control c) { return static_cast<std::size_t>(c); }
+
+} // namespace gv::preview

@@ -1,0 +1,151 @@
+#include "preview/preview_text.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace gv::preview {
+
+QString nameKey(const FontEntry &entry) { return entry.family + kCrLf + entry.path; }
+
+QString sampleKey(const FontEntry &entry, const QString &sample) { return entry.path + kCrLf + sample; }
+
+int effectivePointSize(int spinValue) { return std::max(spinValue, 1); }
+
+QTextCharFormat previewFormat(const QString &family, int spinValue)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{family});
+    format.setFontPointSize(effectivePointSize(spinValue));
+    return format;
+}
+
+PreviewText::PreviewText(const QTextDocument &document)
+{
+    const QString raw = document.toRawText();
+    m_text.reserve(raw.size() + raw.size() / 16);
+    for (const QChar ch : raw) {
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) {
+            m_breakStarts.push_back(int(m_text.size()));
+            m_text += kCrLf;
+        } else {
+            m_text += ch;
+        }
+    }
+}
+
+int PreviewText::find(const QString &needle) const { return int(m_text.indexOf(needle, 0, Qt::CaseSensitive)); }
+
+int PreviewText::toDocument(int position) const
+{
+    // Each break that ends at or before position stands for one character
+    // less; a position between CR and LF lands after the break.
+    const auto whole = std::upper_bound(m_breakStarts.begin(), m_breakStarts.end(), position - 2);
+    return position - int(whole - m_breakStarts.begin());
+}
+
+int PreviewText::fromDocument(int documentPosition) const
+{
+    // The k-th break (from 0) sits at document position breakStart - k.
+    int lo = 0;
+    int hi = int(m_breakStarts.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (m_breakStarts[mid] - mid < documentPosition)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return documentPosition + lo;
+}
+
+int PreviewText::afterLineBreaks(int position, int count) const
+{
+    auto it = std::lower_bound(m_breakStarts.begin(), m_breakStarts.end(), position);
+    if (m_breakStarts.end() - it < count)
+        return int(m_text.size());
+    return *(it + (count - 1)) + 2;
+}
+
+void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const QString &sample,
+                        const PreviewSizes &sizes, const std::function<void()> &afterFileLine)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    const auto line = [&cursor](const QString &text, const QTextCharFormat &format) {
+        cursor.insertText(text, format);
+        cursor.insertBlock(cursor.blockFormat(), format);
+    };
+    line(entry.family, previewFormat(kPreviewFontFamily, sizes.fontName));
+    line(entry.path, previewFormat(kPreviewFontFamily, sizes.fileName));
+    if (afterFileLine)
+        afterFileLine();
+    line(sample, previewFormat(entry.family, sizes.sampleText));
+    line(kSeparator, previewFormat(kPreviewFontFamily, sizes.fontName));
+    cursor.setBlockCharFormat(previewFormat(kPreviewFontFamily, sizes.fontName));
+}
+
+void setPointSize(QTextDocument &document, const PreviewText &text, int start, int length, int spinValue)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(text.toDocument(start));
+    cursor.setPosition(text.toDocument(start + length), QTextCursor::KeepAnchor);
+    QTextCharFormat size;
+    size.setFontPointSize(effectivePointSize(spinValue));
+    cursor.mergeCharFormat(size);
+}
+
+void resizeLines(QTextDocument &document, const QList<FontEntry> &entries, const QString &sample,
+                 PreviewLine line, int spinValue)
+{
+    // Only character formats change, so one snapshot of the text serves every entry.
+    const PreviewText text(document);
+    for (const FontEntry &entry : entries) {
+        switch (line) {
+        case PreviewLine::FontName: {
+            const int at = text.find(nameKey(entry));
+            if (at >= 0)
+                setPointSize(document, text, at, int(entry.family.size()), spinValue);
+            break;
+        }
+        case PreviewLine::FileName: {
+            const int at = text.find(sampleKey(entry, sample));
+            if (at >= 0)
+                setPointSize(document, text, at, int(entry.path.size()), spinValue);
+            break;
+        }
+        case PreviewLine::SampleText: {
+            const int at = text.find(sampleKey(entry, sample));
+            if (at >= 0)
+                setPointSize(document, text, at + int(entry.path.size()) + 2, int(sample.size()), spinValue);
+            break;
+        }
+        }
+    }
+}
+
+TextRange entryThroughSample(const PreviewText &text, const FontEntry &entry, const QString &sample)
+{
+    const int at = text.find(nameKey(entry));
+    if (at < 0)
+        return {};
+    return {at, int(entry.family.size() + entry.path.size() + 2 + sample.size() + 2)};
+}
+
+TextRange entryName(const PreviewText &text, const FontEntry &entry)
+{
+    const int at = text.find(nameKey(entry));
+    if (at < 0)
+        return {};
+    return {at, int(entry.family.size())};
+}
+
+TextRange wholeEntry(const PreviewText &text, const FontEntry &entry)
+{
+    const int at = text.find(nameKey(entry));
+    if (at < 0)
+        return {};
+    return {at, text.afterLineBreaks(at, 4) - at};
+}
+
+} // namespace gv::preview
