@@ -1,0 +1,16 @@
+#pragma once
+// Rules of the font list and the favourites list, on plain string lists.
+#include <QString>
+#include <QStringList>
+
+namespace gv {
+
+// The installed-family list as the font list shows it: without its first
+// entry "Default" (any letter case).
+QStringList withoutDefaultEntry(QStringList families);
+// Position of the first entry equal to name without regard to case, or -1.
+int indexOfIgnoringCase(const QStringList &list, const QString &name);
+// Alphabetical without regard to case; equal names keep their order.
+QStringList sortedIgnoringCase(QStringList list);
+
+} // namespace gv

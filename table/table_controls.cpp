@@ -1,0 +1,175 @@
+#include "table/table_controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace gv {
+
+CharacterCell::CharacterCell(QWidget *parent) : QLineEdit(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setAlignment(Qt::AlignCenter);
+    setReadOnly(true);
+    setContextMenuPolicy(Qt::NoContextMenu); // the window's menu opens instead
+}
+
+void CharacterCell::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+namespace {
+
+// Every entry 13 pixels high, as the lists were designed.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
+    }
+};
+
+} // namespace
+
+ListBox::ListBox(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new FixedHeightDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int ListBox::itemIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListBox::setItemIndex(int index)
+{
+    if (index >= 0 && index < count()) {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        clearSelection();
+        setCurrentRow(-1);
+    }
+}
+
+QStringList ListBox::entries() const
+{
+    QStringList list;
+    list.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        list << item(i)->text();
+    return list;
+}
+
+void ListBox::setEntries(const QStringList &entries)
+{
+    clear();
+    addItems(entries);
+    setItemIndex(-1);
+}
+
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return; // a right-click only opens the menu
+    const int before = itemIndex();
+    QListWidget::mousePressEvent(event);
+    if (itemAt(event->position().toPoint()) || itemIndex() != before)
+        emit userSelected();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const int before = itemIndex();
+    QListWidget::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && itemIndex() != before)
+        emit userSelected();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    QListWidget::mouseDoubleClickEvent(event);
+    emit doubleClickedAnywhere();
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    const int before = itemIndex();
+    QListWidget::keyPressEvent(event);
+    if (itemIndex() != before)
+        emit userSelected();
+}
+
+void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+DoubleClickMemo::DoubleClickMemo(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+}
+
+void DoubleClickMemo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+void ShapeFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
+{
+    m_content->setObjectName(QStringLiteral("ScrollBox1Content"));
+    setWidgetResizable(false);
+    setWidget(m_content);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+int ScrollBox::visibleHeight() const { return qMax(0, height() - 2 * frameWidth()); }
+
+int ScrollBox::verticalPosition() const { return verticalScrollBar()->value(); }
+
+int ScrollBox::verticalRange() const { return verticalScrollBar()->maximum(); }
+
+void ScrollBox::setVerticalPosition(int position) { verticalScrollBar()->setValue(position); }
+
+void ScrollBox::updateExtent()
+{
+    int extent = 0;
+    for (QObject *child : m_content->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isHidden())
+            extent = qMax(extent, w->y() + w->height());
+    }
+    m_content->resize(qMax(0, width() - 2 * frameWidth()), extent);
+    const int range = qMax(0, extent - visibleHeight());
+    verticalScrollBar()->setPageStep(qMax(1, visibleHeight()));
+    verticalScrollBar()->setRange(0, range);
+}
+
+} // namespace gv
