@@ -1,23 +1,220 @@
-// Placeholder so the windows link while the real font table is written.
 #include "platform/font_table.h"
 
+#include "platform/family_list.h"
+#include "platform/fontconfig_fonts.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QProcess>
 
 namespace gv::fonts {
+namespace {
 
-void load(const QString &) {}
-void unload(const QString &) {}
-int loadCount(const QString &) { return 0; }
-QStringList loadedPaths() { return {}; }
+struct LoadedFile {
+    int count = 0;
+    QStringList families;
+    int qtId = -1; // application font id once handed to Qt
+};
+
+struct FontTable {
+    QHash<QString, LoadedFile> files; // by path exactly as given
+    QStringList list;                 // the installed-family list as last built
+    bool listStale = true;
+    QStringList installed;            // installed families with "Default", sorted, unique
+    bool installedStale = true;
+    bool reinitialized = false;       // fontconfig re-read by a broadcast since resetAll()
+};
+
+FontTable &table()
+{
+    static FontTable t;
+    return t;
+}
+
+bool haveGuiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// Every removal makes Qt rebuild its whole font database on next use, so
+// files unloaded since the last notice leave Qt together, at the notice.
+void releaseUnloadedFromQt()
+{
+    auto &files = table().files;
+    for (auto it = files.begin(); it != files.end();) {
+        if (it->count > 0) {
+            ++it;
+            continue;
+        }
+        if (it->qtId >= 0 && haveGuiApplication())
+            QFontDatabase::removeApplicationFont(it->qtId);
+        it = files.erase(it);
+    }
+}
+
+// Qt reads fontconfig only when it builds its database. Adding and removing a
+// font is the public way to make it build again on next use.
+void rebuildQtFontDatabase()
+{
+    if (!haveGuiApplication())
+        return;
+    const QString file = fontconfig::anyInstalledFile();
+    if (file.isEmpty())
+        return;
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
+}
+
+void fontconfigChanged()
+{
+    table().installedStale = true;
+    table().listStale = true;
+    rebuildQtFontDatabase();
+}
+
+const QStringList &installedList()
+{
+    FontTable &t = table();
+    if (t.installedStale) {
+        QStringList names = fontconfig::installedFaceFamilies();
+        names << QStringLiteral("Default");
+        t.installed = sortedUniqueFamilies(std::move(names));
+        t.installedStale = false;
+    }
+    return t.installed;
+}
+
+void refreshFontconfigCache(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return;
+    QProcess process;
+    process.setProgram(QStringLiteral("fc-cache"));
+    process.setArguments({folder});
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        return;
+    if (!process.waitForFinished(60000))
+        process.kill();
+}
+
+} // namespace
+
+void load(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    LoadedFile &file = table().files[path];
+    if (file.count == 0 && file.qtId < 0)
+        file.families = fontconfig::familiesOfFile(path);
+    if (file.families.isEmpty()) {
+        table().files.remove(path);
+        return;
+    }
+    ++file.count;
+}
+
+void unload(const QString &path)
+{
+    const auto it = table().files.find(path);
+    if (it == table().files.end() || it->count == 0)
+        return;
+    if (--it->count == 0 && it->qtId < 0)
+        table().files.erase(it);
+}
+
+int loadCount(const QString &path)
+{
+    const auto it = table().files.constFind(path);
+    return it == table().files.cend() ? 0 : it->count;
+}
+
+QStringList loadedPaths()
+{
+    QStringList paths;
+    for (auto it = table().files.cbegin(); it != table().files.cend(); ++it) {
+        if (it->count > 0)
+            paths << it.key();
+    }
+    paths.sort();
+    return paths;
+}
+
+void ensureRenderable(const QString &family)
+{
+    if (!haveGuiApplication())
+        return;
+    for (auto it = table().files.begin(); it != table().files.end(); ++it) {
+        if (it->count == 0 || it->qtId >= 0 || !it->families.contains(family, Qt::CaseInsensitive))
+            continue;
+        it->qtId = QFontDatabase::addApplicationFont(it.key());
+    }
+}
+
+bool isRenderable(const QString &path)
+{
+    const auto it = table().files.constFind(path);
+    return it != table().files.cend() && it->count > 0 && it->qtId >= 0;
+}
+
 QStringList installedFamilies()
 {
-    QStringList list = QFontDatabase::families();
-    list << QStringLiteral("Default");
-    list.sort(Qt::CaseInsensitive);
-    return list;
+    FontTable &t = table();
+    if (!t.listStale)
+        return t.list;
+    // Fonts another program put into a font folder show after a notice too.
+    if (fontconfig::bringUpToDate())
+        fontconfigChanged();
+    QStringList loaded;
+    for (const LoadedFile &file : std::as_const(t.files)) {
+        if (file.count > 0)
+            loaded << file.families;
+    }
+    t.list = mergeFamilies(installedList(), sortedUniqueFamilies(loaded));
+    t.listStale = false;
+    return t.list;
 }
-void notifyApplication() {}
-void broadcast(const QString &) {}
-QStringList familiesInFile(const QString &) { return {}; }
+
+void notifyApplication()
+{
+    table().listStale = true;
+    releaseUnloadedFromQt();
+}
+
+void broadcast(const QString &folder)
+{
+    refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder);
+    releaseUnloadedFromQt();
+    fontconfig::reinitialize();
+    table().reinitialized = true;
+    fontconfigChanged();
+}
+
+QStringList familiesInFile(const QString &path)
+{
+    return fontconfig::familiesOfFile(path);
+}
+
+void resetAll()
+{
+    FontTable &t = table();
+    for (LoadedFile &file : t.files)
+        file.count = 0;
+    releaseUnloadedFromQt();
+    if (t.reinitialized) {
+        fontconfig::reinitialize();
+        t.reinitialized = false;
+        fontconfigChanged();
+    }
+    t.listStale = true;
+    t.installedStale = true;
+}
 
 } // namespace gv::fonts

@@ -1,6 +1,14 @@
 #pragma once
 // The program's font table: font files loaded for this process, the
 // installed-family list, and font-change notices.
+//
+// A load records the file's families at once (a cheap query of the file) but
+// does not hand the file to Qt: the program's widgets can draw a loaded family
+// only after ensureRenderable(family). So a file loaded and unloaded again,
+// as family-name discovery does, never costs Qt a rebuild of its font
+// database. Whoever draws with a family from installedFamilies() or from a
+// discovered file calls ensureRenderable() first; it costs nothing for a
+// family that is installed or already renderable.
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +24,12 @@ int loadCount(const QString &path);
 // Every path with an outstanding load.
 QStringList loadedPaths();
 
+// Makes the loaded files that hold family drawable by Qt (QFont(family)).
+// Does nothing for a family no loaded file holds.
+void ensureRenderable(const QString &family);
+// Whether ensureRenderable() has handed path to Qt and it is still loaded (tests).
+bool isRenderable(const QString &path);
+
 // The installed-family list: every installed family once (case-insensitive),
 // the families of loaded files, and "Default"; sorted case-insensitively.
 // Rebuilt on its first use after a notice, never before.
@@ -24,10 +38,16 @@ QStringList installedFamilies();
 // Tells the application that fonts changed: the list becomes stale.
 void notifyApplication();
 // Tells every application: the same, plus fontconfig re-initialised here and
-// its cache refreshed for folder (empty: the user's fonts folder).
+// its cache refreshed for folder (empty: the user's fonts folder). Waits for
+// the cache refresh. Qt's own font database is rebuilt on its next use, so
+// the program's widgets can draw fonts installed into a font folder.
 void broadcast(const QString &folder = QString());
 
 // Families a font file holds, read straight from the file (empty if broken).
 QStringList familiesInFile(const QString &path);
+
+// Undoes every load, forgets the list, and re-reads fontconfig if a broadcast
+// changed it: a clean table (between tests).
+void resetAll();
 
 } // namespace gv::fonts

@@ -1,6 +1,13 @@
 #pragma once
 // A small typed key/value store standing in for the system registry,
-// persisted in one file in the user's data folder.
+// persisted in one file in the user's data folder
+// ($XDG_DATA_HOME/glyphvane/registry, read at each use).
+//
+// Keys are named by their full path and matched without regard to case, as
+// value names are; a trailing backslash does not matter. The first use (no
+// file yet) creates the fonts key and the shell-folders key, whose "Fonts"
+// value is the user's fonts folder. A damaged file makes every operation
+// throw PlatformError saying so, and is never overwritten.
 #include <QString>
 #include <memory>
 
@@ -11,21 +18,25 @@ inline const QString kFontsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\M
 inline const QString kShellFoldersKey =
     QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 
-// One opened key. Writes are flushed (atomically) when the key is released,
-// i.e. on close() or destruction; close() throws on failure, the destructor never does.
+// One opened key. Every write is flushed atomically at once (so also when the
+// key is released); close() and destruction have nothing left to fail.
 class RegistryKey {
 public:
     // Opens an existing key; returns null when it does not exist (never creates).
     static std::unique_ptr<RegistryKey> open(const QString &path);
     ~RegistryKey();
 
-    // Throws PlatformError("Failed to set data for '<name>'").
+    // A string value. Throws PlatformError("Failed to set data for '<name>'")
+    // when the key is gone or the file cannot be written.
     void writeString(const QString &name, const QString &data);
+    // A number value (the other type a value can have); fails as writeString.
+    void writeInteger(const QString &name, quint32 data);
     // Absent value: empty. Not a string: throws PlatformError("Invalid data type for '<name>'").
     QString readString(const QString &name) const;
-    void deleteValue(const QString &name);
+    // Deletes a value; a failure is silent. True when a value was deleted.
+    bool deleteValue(const QString &name);
     bool valueExists(const QString &name) const;
-    // Flushes pending writes; throws PlatformError("Failed to set data for '<name>'") naming the last value written.
+    // Releases the key; writes are already on disk.
     void close();
 
     struct Impl;
@@ -34,6 +45,15 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Creates a key (and nothing above it); false when the file cannot be written.
+bool createRegistryKey(const QString &path);
+// Deletes a key with its values; false when it did not exist or the file cannot be written.
+bool deleteRegistryKey(const QString &path);
+// The file the store lives in.
+QString registryFilePath();
+
+// The user's data folder: $XDG_DATA_HOME, else ~/.local/share.
+QString userDataFolder();
 // The user's fonts folder ($XDG_DATA_HOME/fonts).
 QString userFontsFolder();
 

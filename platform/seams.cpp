@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace gv {
@@ -19,7 +22,11 @@ Seams defaultSeams()
         QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
     };
     s.chooseFolder = [](QWidget *parent, const QString &title) {
-        return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
+        // Starts at the desktop, with no folder preselected.
+        QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        if (!QFileInfo(start).isDir())
+            start = QDir::homePath();
+        return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
     };
     s.openFiles = [](QWidget *parent, const OpenFilesRequest &r) {
         return QFileDialog::getOpenFileNames(parent, r.title, r.initialDir, r.nameFilters.join(QStringLiteral(";;")));
@@ -27,7 +34,12 @@ Seams defaultSeams()
     s.startProcess = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
     };
-    s.shellOpen = [](const QString &target) { QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
+    // The desktop's own opener, given the target as one argument (no shell);
+    // Qt's opener where xdg-open is missing.
+    s.shellOpen = [](const QString &target) {
+        if (!QProcess::startDetached(QStringLiteral("xdg-open"), {target}))
+            QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    };
     return s;
 }
 

@@ -10,6 +10,10 @@ namespace gv::shell {
 // Opens a file or address with the desktop's default handler; an address
 // without a scheme that names no existing file is opened as a web address.
 void open(const QString &target);
+// What open() hands to the desktop for target: a URL with a scheme as it is,
+// an existing file as its absolute path, anything else as "http://" + target.
+// An empty target opens nothing.
+QString openTarget(const QString &target);
 // Starts a command line split into words, never through a shell, not waited
 // for; a program that does not exist fails silently.
 void startCommandLine(const QString &commandLine);
