@@ -1,0 +1,34 @@
+#include "table/font_lists.h"
+
+#include <gtest/gtest.h>
+
+TEST(FontLists, DefaultEntryIsRemovedOnce)
+{
+    const struct {
+        QStringList in, out;
+    } cases[] = {
+        {{"Arial", "Default", "Verdana"}, {"Arial", "Verdana"}},
+        {{"Arial", "DEFAULT"}, {"Arial"}},
+        {{"Arial", "Verdana"}, {"Arial", "Verdana"}},
+        {{"Default", "default"}, {"default"}},
+        {{"Default Sans"}, {"Default Sans"}},
+        {{}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gv::withoutDefaultEntry(c.in), c.out) << c.in.join(',').toStdString();
+}
+
+TEST(FontLists, FindsTheFirstMatchWithoutRegardToCase)
+{
+    const QStringList list{"Arial", "verdana", "Verdana"};
+    EXPECT_EQ(gv::indexOfIgnoringCase(list, "VERDANA"), 1);
+    EXPECT_EQ(gv::indexOfIgnoringCase(list, "arial"), 0);
+    EXPECT_EQ(gv::indexOfIgnoringCase(list, "Arial "), -1);
+    EXPECT_EQ(gv::indexOfIgnoringCase({}, "Arial"), -1);
+}
+
+TEST(FontLists, SortsWithoutRegardToCaseKeepingEqualNamesInOrder)
+{
+    EXPECT_EQ(gv::sortedIgnoringCase({"zeta", "Beta", "alpha", "ALPHA", "Gamma"}),
+              (QStringList{"alpha", "ALPHA", "Beta", "Gamma", "zeta"}));
+}
