@@ -1,6 +1,7 @@
 #include "tests/support/test_env.h"
 
 #include "app/windows.h"
+#include "platform/font_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@ class FreshDirectoryPerTest : public ::testing::EmptyTestEventListener {
         qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
         QDir::setCurrent(root + QStringLiteral("/work"));
+        // No load of an earlier test stays, and fontconfig sees this test's folders.
+        gv::fonts::resetAll();
     }
     void OnTestEnd(const ::testing::TestInfo &) override
     {

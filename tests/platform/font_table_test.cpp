@@ -1,0 +1,256 @@
+// Loading font files, the installed-family list and font-change notices.
+#include "platform/files.h"
+#include "platform/font_table.h"
+#include "platform/registry.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace gv::fonts {
+namespace {
+
+QString testFont(const char *name) { return test::testFontsDir() + QLatin1Char('/') + QLatin1String(name); }
+
+bool listed(const QString &family) { return installedFamilies().contains(family); }
+
+bool qtKnows(const QString &family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+
+TEST(FontTable, ListIsSortedUniqueAndHoldsDefaultAndTheInstalledFamilies)
+{
+    const QStringList list = installedFamilies();
+    EXPECT_EQ(list.count(QStringLiteral("Default")), 1);
+    EXPECT_TRUE(list.contains(QStringLiteral("DejaVu Sans"))); // fonts-dejavu-core
+    for (qsizetype i = 1; i < list.size(); ++i)
+        EXPECT_LT(QString::compare(list[i - 1], list[i], Qt::CaseInsensitive), 0) << list[i].toStdString();
+    // fontconfig's own names, not Qt's generic ones.
+    EXPECT_FALSE(list.contains(QStringLiteral("Sans Serif")));
+    EXPECT_FALSE(list.contains(QStringLiteral("Monospace")));
+}
+
+TEST(FontTable, LoadedFamilyShowsOnlyAfterTheNoticeAndGoesAfterUnloadAndNotice)
+{
+    const QString path = testFont("plain_alpha_glyph_test.ttf");
+    const QString family = QStringLiteral("Alpha Glyph Test");
+    ASSERT_FALSE(listed(family));
+
+    load(path);
+    EXPECT_EQ(loadCount(path), 1);
+    EXPECT_FALSE(listed(family)) << "a load without a notice must not show";
+    notifyApplication();
+    EXPECT_TRUE(listed(family));
+
+    unload(path);
+    EXPECT_EQ(loadCount(path), 0);
+    EXPECT_TRUE(listed(family)) << "the list changes only after a notice";
+    notifyApplication();
+    EXPECT_FALSE(listed(family));
+}
+
+TEST(FontTable, TwoLoadsOfOnePathNeedTwoUnloads)
+{
+    const QString path = testFont("plain_beta_glyph_test.ttf");
+    load(path);
+    load(path);
+    EXPECT_EQ(loadCount(path), 2);
+    EXPECT_EQ(loadedPaths(), QStringList{path});
+    unload(path);
+    notifyApplication();
+    EXPECT_TRUE(listed(QStringLiteral("Beta Glyph Test")));
+    unload(path);
+    notifyApplication();
+    EXPECT_FALSE(listed(QStringLiteral("Beta Glyph Test")));
+    EXPECT_TRUE(loadedPaths().isEmpty());
+}
+
+TEST(FontTable, UnloadingWhatIsNotLoadedDoesNothing)
+{
+    const QStringList before = installedFamilies();
+    const QString path = testFont("plain_gamma_glyph_test.ttf");
+    unload(path);
+    unload(QString());
+    load(path);
+    unload(path);
+    unload(path); // one too many: must not go below zero
+    load(path);
+    notifyApplication();
+    EXPECT_EQ(loadCount(path), 1);
+    EXPECT_TRUE(listed(QStringLiteral("Gamma Glyph Test")));
+    unload(path);
+    notifyApplication();
+    EXPECT_EQ(installedFamilies(), before);
+}
+
+TEST(FontTable, CollectionLoadsBothFamilies)
+{
+    load(testFont("collection_glyph_test.ttc"));
+    notifyApplication();
+    EXPECT_TRUE(listed(QStringLiteral("Collection One Glyph Test")));
+    EXPECT_TRUE(listed(QStringLiteral("Collection Two Glyph Test")));
+}
+
+TEST(FontTable, NewFamiliesTakeTheirSortedPlacesFirstAndLast)
+{
+    const qsizetype before = installedFamilies().size();
+    load(testFont("aaaa_glyph_test.ttf"));
+    load(testFont("zzzz_glyph_test.ttf"));
+    notifyApplication();
+    const QStringList list = installedFamilies();
+    ASSERT_EQ(list.size(), before + 2);
+    EXPECT_EQ(list.first(), QStringLiteral("AAAA Glyph Test"));
+    EXPECT_EQ(list.last(), QStringLiteral("zzzz Glyph Test"));
+}
+
+TEST(FontTable, TwoFilesOfOneFamilyListItOnceUntilBothAreUnloaded)
+{
+    const QString regular = testFont("duo_glyph_test_regular.ttf");
+    const QString bold = testFont("duo_glyph_test_bold.ttf");
+    const qsizetype before = installedFamilies().size();
+    load(regular);
+    load(bold);
+    notifyApplication();
+    EXPECT_EQ(installedFamilies().size(), before + 1);
+    EXPECT_EQ(installedFamilies().count(QStringLiteral("Duo Glyph Test")), 1);
+    unload(regular);
+    notifyApplication();
+    EXPECT_TRUE(listed(QStringLiteral("Duo Glyph Test")));
+    unload(bold);
+    notifyApplication();
+    EXPECT_FALSE(listed(QStringLiteral("Duo Glyph Test")));
+}
+
+TEST(FontTable, FileOfAnInstalledFamilyLeavesTheListAsItWas)
+{
+    const QStringList before = installedFamilies();
+    const QString path = testFont("dejavu_sans_clash.ttf");
+    load(path);
+    notifyApplication();
+    EXPECT_EQ(loadCount(path), 1);
+    EXPECT_EQ(installedFamilies(), before);
+}
+
+TEST(FontTable, BrokenFilesLoadNothingAndLeaveTheListAsItWas)
+{
+    const QStringList before = installedFamilies();
+    const QString missing = test::workDir() + QStringLiteral("/missing.ttf");
+    for (const QString &path : {testFont("broken_empty.ttf"), testFont("broken_truncated.ttf"),
+                                testFont("broken_random.ttf"), testFont("broken_text.ttf"), missing,
+                                test::workDir(), QString()}) {
+        load(path);
+        notifyApplication();
+        EXPECT_EQ(loadCount(path), 0) << path.toStdString();
+        EXPECT_EQ(installedFamilies(), before) << path.toStdString();
+        EXPECT_TRUE(familiesInFile(path).isEmpty()) << path.toStdString();
+        unload(path);
+    }
+    EXPECT_TRUE(loadedPaths().isEmpty());
+}
+
+TEST(FontTable, FamiliesInFileAreTheNamesFontconfigGivesEachFace)
+{
+    struct Case {
+        const char *file;
+        QStringList families;
+    };
+    const Case cases[] = {
+        {"aaaa_glyph_test.ttf", {"AAAA Glyph Test"}},
+        {"duo_glyph_test_bold.ttf", {"Duo Glyph Test"}},
+        {"collection_glyph_test.ttc", {"Collection One Glyph Test", "Collection Two Glyph Test"}},
+        {"symbol_glyph_test.ttf", {"Symbol Glyph Test"}},
+        {"dejavu_sans_clash.ttf", {"DejaVu Sans"}},
+        {"long_name_glyph_test.ttf", {"Glyph Test Family With A Very Long Name Indeed"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(familiesInFile(testFont(c.file)), c.families) << c.file;
+}
+
+TEST(FontTable, LoadedFamilyIsDrawableOnlyOnceMadeRenderable)
+{
+    const QString path = testFont("plain_delta_glyph_test.ttf");
+    const QString family = QStringLiteral("Delta Glyph Test");
+    load(path);
+    notifyApplication();
+    EXPECT_FALSE(qtKnows(family)) << "a load alone must not reach Qt";
+
+    ensureRenderable(family);
+    EXPECT_TRUE(isRenderable(path));
+    EXPECT_TRUE(qtKnows(family));
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    EXPECT_EQ(QFontInfo(font).family(), family);
+    ensureRenderable(family); // a second call adds nothing
+
+    unload(path);
+    notifyApplication();
+    EXPECT_FALSE(isRenderable(path));
+    EXPECT_FALSE(qtKnows(family));
+}
+
+TEST(FontTable, EnsureRenderableIgnoresFamiliesNoLoadedFileHolds)
+{
+    load(testFont("plain_epsilon_glyph_test.ttf"));
+    ensureRenderable(QStringLiteral("DejaVu Sans"));
+    ensureRenderable(QStringLiteral("No Such Family"));
+    EXPECT_FALSE(isRenderable(testFont("plain_epsilon_glyph_test.ttf")));
+    ensureRenderable(QStringLiteral("epsilon glyph test")); // any case
+    EXPECT_TRUE(isRenderable(testFont("plain_epsilon_glyph_test.ttf")));
+}
+
+TEST(FontTable, SymbolFontDrawsItsCodesThroughThePrivateUseArea)
+{
+    load(testFont("symbol_glyph_test.ttf"));
+    ensureRenderable(QStringLiteral("Symbol Glyph Test"));
+    QFont font(QStringLiteral("Symbol Glyph Test"));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(font);
+    EXPECT_TRUE(metrics.inFontUcs4(0xF041));
+    EXPECT_TRUE(metrics.inFontUcs4(0xF0E9));
+    EXPECT_FALSE(metrics.inFontUcs4(0xF085)); // 0x7F-0x9F are left out on purpose
+}
+
+// fc-list run as a separate process, as any other application sees fonts.
+QStringList fcListFamilies()
+{
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    if (!fcList.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(fcList.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(FontTable, FontCopiedIntoTheUserFontsFolderAndBroadcastIsSeenEverywhereAndGoneAfterDelete)
+{
+    const QString family = QStringLiteral("zzzz Glyph Test");
+    const QString folder = userFontsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString installed = folder + QStringLiteral("/zzzz_glyph_test.ttf");
+    ASSERT_EQ(files::copyNoReplace(testFont("zzzz_glyph_test.ttf"), installed), 0);
+
+    broadcast(folder);
+    EXPECT_TRUE(fcListFamilies().contains(family));
+    EXPECT_TRUE(listed(family));
+    EXPECT_TRUE(qtKnows(family)) << "the program's widgets must be able to draw an installed font";
+
+    ASSERT_EQ(files::deleteFile(installed), 0);
+    broadcast();
+    EXPECT_FALSE(fcListFamilies().contains(family));
+    EXPECT_FALSE(listed(family));
+    EXPECT_FALSE(qtKnows(family));
+}
+
+TEST(FontTable, RenderableLoadSurvivesABroadcast)
+{
+    const QString path = testFont("plain_alpha_glyph_test.ttf");
+    load(path);
+    ensureRenderable(QStringLiteral("Alpha Glyph Test"));
+    broadcast();
+    EXPECT_TRUE(qtKnows(QStringLiteral("Alpha Glyph Test")));
+    EXPECT_TRUE(listed(QStringLiteral("Alpha Glyph Test")));
+}
+
+} // namespace
+} // namespace gv::fonts
