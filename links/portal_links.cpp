@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include <algorithm>
+
 // The banner lives in a static library: its resource must be pulled in by hand.
 static void initBannerResource() { Q_INIT_RESOURCE(banner); }
 
@@ -103,6 +105,22 @@ ClickableLabel *makeLink(QGroupBox *group, const PortalLinkEntry &entry, PortalW
     return label;
 }
 
+// The labels' boxes were measured for one bitmap font; a substitute face
+// that is wider would cut captions off, so the whole group narrows instead.
+void narrowLinksThatDoNotFit(const std::array<ClickableLabel *, 7> &links)
+{
+    const auto cutOff = [](const ClickableLabel *l) {
+        return l->fontMetrics().horizontalAdvance(l->text()) > l->width();
+    };
+    if (std::none_of(links.begin(), links.end(), cutOff))
+        return;
+    for (ClickableLabel *l : links) {
+        QFont narrow = l->font();
+        narrow.setStretch(QFont::SemiCondensed);
+        l->setFont(narrow);
+    }
+}
+
 } // namespace
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -121,6 +139,7 @@ PortalControls buildPortalLinks(QWidget *form, PortalWindow window)
     const auto &table = portalLinkTable();
     for (size_t i = 0; i < table.size(); ++i)
         c.texts[i] = makeLink(c.GroupBox2, table[i], window);
+    narrowLinksThatDoNotFit(c.texts);
     // Made in this order, the group covers the banner where they overlap.
     return c;
 }

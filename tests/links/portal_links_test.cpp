@@ -2,6 +2,7 @@
 #include "links/portal_links.h"
 #include "links/portal_settings.h"
 #include "platform/seams.h"
+#include "tests/links/expected_links.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -10,40 +11,12 @@
 #include <gtest/gtest.h>
 
 using namespace gv::links;
+using gv::test::ExpectedLabel;
+using gv::test::expectedLabels;
 
 namespace {
 
 const QString base = portalBaseAddress.toString();
-
-// The labels as a user of either window meets them, typed out on their own
-// so that a slip in the program's table shows here.
-struct ExpectedLabel {
-    const char *name;
-    const char *caption;
-    const char *hint;
-    const char *tablePath;
-    const char *previewPath;
-    QRect tableRect;
-    QRect previewRect;
-    Qt::Alignment alignment;
-};
-
-const ExpectedLabel expectedLabels[] = {
-    {"StaticText3", "Юмор", " Анекдоты отовсюду", "/Humor.php", "/Humor.php", {75, 21, 55, 17}, {75, 21, 55, 17},
-     Qt::AlignHCenter},
-    {"StaticText4", "Tips&Tricks", "Советы по программам", "/Tips&Tricks.php", "/Tips&Tricks.php",
-     {132, 21, 65, 17}, {132, 21, 65, 17}, Qt::AlignLeft},
-    {"StaticText5", "Доска объявлений", "Универсальная доска объявлений", "/LivingRoom.php", "/LivingRoom.php",
-     {57, 34, 101, 17}, {63, 34, 101, 17}, Qt::AlignLeft},
-    {"StaticText7", "Каталог ссылок", "Каталог ссылок на различные ресурсы Интернета", "/UsefulLinks.php",
-     "/UsefulLinks.php", {5, 47, 94, 17}, {6, 47, 100, 17}, Qt::AlignHCenter},
-    {"StaticText8", "Конференции", "Тематические форумы", "/Forums/", "/Forums.php", {112, 47, 97, 17},
-     {111, 47, 89, 17}, Qt::AlignHCenter},
-    {"StaticText9", "Коммерческая рассылка", "Рассылка коммерческих объявлений на ваш E-mail", "/Commerce/",
-     "/Commerce/", {13, 8, 200, 17}, {30, 8, 152, 17}, Qt::AlignHCenter},
-    {"StaticText11", "Downloads", "Софт, клипарты, исходники, документация, музыка.", "/Downloads/", "/Downloads/",
-     {20, 21, 57, 17}, {20, 21, 57, 17}, Qt::AlignLeft},
-};
 
 const PortalWindow bothWindows[] = {PortalWindow::CharacterTable, PortalWindow::Preview};
 
@@ -140,6 +113,7 @@ TEST_F(PortalLinks, LabelsShowTheirCaptionsHintsPlacesAndLook)
             EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(216, 210, 255));
             EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
             EXPECT_FALSE(label->autoFillBackground()); // the group's colour shows behind
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "caption cut off";
         }
         delete c.Label11;
         delete c.banner;

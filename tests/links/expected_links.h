@@ -1,0 +1,38 @@
+#pragma once
+// The portal link labels as a user of either window meets them, typed out on
+// their own so that a slip in the program's table shows in the tests.
+#include <QRect>
+#include <Qt>
+
+namespace gv::test {
+
+struct ExpectedLabel {
+    const char *name;
+    const char *caption;
+    const char *hint;
+    const char *tablePath;
+    const char *previewPath;
+    QRect tableRect;
+    QRect previewRect;
+    Qt::Alignment alignment;
+};
+
+// In the order StaticText3, 4, 5, 7, 8, 9, 11.
+inline const ExpectedLabel expectedLabels[] = {
+    {"StaticText3", "Юмор", " Анекдоты отовсюду", "/Humor.php", "/Humor.php", {75, 21, 55, 17}, {75, 21, 55, 17},
+     Qt::AlignHCenter},
+    {"StaticText4", "Tips&Tricks", "Советы по программам", "/Tips&Tricks.php", "/Tips&Tricks.php",
+     {132, 21, 65, 17}, {132, 21, 65, 17}, Qt::AlignLeft},
+    {"StaticText5", "Доска объявлений", "Универсальная доска объявлений", "/LivingRoom.php", "/LivingRoom.php",
+     {57, 34, 101, 17}, {63, 34, 101, 17}, Qt::AlignLeft},
+    {"StaticText7", "Каталог ссылок", "Каталог ссылок на различные ресурсы Интернета", "/UsefulLinks.php",
+     "/UsefulLinks.php", {5, 47, 94, 17}, {6, 47, 100, 17}, Qt::AlignHCenter},
+    {"StaticText8", "Конференции", "Тематические форумы", "/Forums/", "/Forums.php", {112, 47, 97, 17},
+     {111, 47, 89, 17}, Qt::AlignHCenter},
+    {"StaticText9", "Коммерческая рассылка", "Рассылка коммерческих объявлений на ваш E-mail", "/Commerce/",
+     "/Commerce/", {13, 8, 200, 17}, {30, 8, 152, 17}, Qt::AlignHCenter},
+    {"StaticText11", "Downloads", "Софт, клипарты, исходники, документация, музыка.", "/Downloads/", "/Downloads/",
+     {20, 21, 57, 17}, {20, 21, 57, 17}, Qt::AlignLeft},
+};
+
+} // namespace gv::test

@@ -1,0 +1,124 @@
+// The portal elements as the two real windows carry them: every click
+// handler opens its own address, and a click where the user sees a link
+// lands on that link.
+#include "app/windows.h"
+#include "links/portal_links.h"
+#include "links/portal_settings.h"
+#include "platform/seams.h"
+#include "preview/Unit3.h"
+#include "table/Unit1.h"
+#include "tests/links/expected_links.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using gv::links::ClickableLabel;
+
+namespace {
+
+const QString base = gv::links::portalBaseAddress.toString();
+
+class WindowLinks : public ::testing::Test {
+protected:
+    gv::ScopedSeams seams;
+    QStringList opened;
+
+    void SetUp() override
+    {
+        gv::seams().shellOpen = [this](const QString &target) { opened << target; };
+        gv::seams().showError = [](const QString &message) { ADD_FAILURE() << message.toStdString(); };
+    }
+
+    // A character-table window stored wider than its design, so the links show.
+    QWidget *wideCharacterTable()
+    {
+        gv::test::writeFile(QDir::current().filePath(QStringLiteral("GlyphVane.conf")),
+                            "[Global]\r\nInstalled=Yes\r\nCurrentApp=GlyphVane\r\n[GlyphVane]\r\nWidth=1300\r\n");
+        QWidget *w = reinterpret_cast<QWidget *>(gv::createForm1());
+        w->show();
+        return w;
+    }
+    QWidget *widePreview()
+    {
+        QWidget *w = reinterpret_cast<QWidget *>(gv::createPrev());
+        w->resize(1300, 700);
+        w->show();
+        return w;
+    }
+
+    // Clicks every portal element of window twice, checking what each asked the shell to open.
+    void clickThrough(QWidget *window, const char *bannerName, bool table)
+    {
+        auto *banner = window->findChild<ClickableLabel *>(QLatin1String(bannerName));
+        ASSERT_NE(banner, nullptr) << bannerName;
+        opened.clear();
+        QTest::mouseClick(banner, Qt::LeftButton);
+        QTest::mouseClick(banner, Qt::LeftButton);
+        EXPECT_EQ(opened, QStringList({base, base})) << bannerName;
+
+        for (const gv::test::ExpectedLabel &e : gv::test::expectedLabels) {
+            auto *label = window->findChild<ClickableLabel *>(QLatin1String(e.name));
+            ASSERT_NE(label, nullptr) << e.name;
+            const QString address = base + QString::fromUtf8(table ? e.tablePath : e.previewPath);
+            opened.clear();
+            QTest::mouseClick(label, Qt::LeftButton);
+            QTest::mouseClick(label, Qt::LeftButton);
+            EXPECT_EQ(opened, QStringList({address, address})) << e.name;
+        }
+    }
+
+    // The widget a click at the centre of each portal element reaches.
+    static void expectNothingCovers(QWidget *window, const char *bannerName)
+    {
+        QStringList names{QLatin1String(bannerName)};
+        for (const gv::test::ExpectedLabel &e : gv::test::expectedLabels)
+            names << QLatin1String(e.name);
+        for (const QString &name : names) {
+            auto *element = window->findChild<ClickableLabel *>(name);
+            ASSERT_NE(element, nullptr) << name.toStdString();
+            const QPoint centre = element->mapTo(window, element->rect().center());
+            QWidget *hit = window->childAt(centre);
+            EXPECT_EQ(hit, element) << name.toStdString() << " is covered by "
+                                    << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(WindowLinks, CharacterTableHandlersOpenTheirAddresses)
+{
+    QWidget *w = wideCharacterTable();
+    clickThrough(w, "Image1", true);
+    EXPECT_EQ(gv::links::portalAddress(gv::links::PortalLink::StaticText8, gv::links::PortalWindow::CharacterTable),
+              base + "/Forums/");
+}
+
+TEST_F(WindowLinks, PreviewHandlersOpenTheirAddresses)
+{
+    QWidget *w = widePreview();
+    clickThrough(w, "Image2", false);
+}
+
+TEST_F(WindowLinks, WideCharacterTableShowsEveryPortalElementUncovered)
+{
+    QWidget *table = wideCharacterTable();
+    ASSERT_GT(table->width(), 1000);
+    expectNothingCovers(table, "Image1");
+}
+
+TEST_F(WindowLinks, HeaderTextLiesOverTheBandInBothWindows)
+{
+    const struct {
+        QWidget *window;
+        const char *band;
+    } cases[] = {{wideCharacterTable(), "Label2"}, {widePreview(), "Label4"}};
+    for (const auto &c : cases) {
+        auto *header = c.window->findChild<QLabel *>(QStringLiteral("Label11"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->text(), base);
+        EXPECT_EQ(c.window->childAt(header->mapTo(c.window, header->rect().center())), header) << c.band;
+    }
+}
