@@ -2,7 +2,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_settings.h"
-#include "platform/seams.h"
+#include "platform/shell.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -149,6 +149,6 @@ QString portalAddress(PortalLink link, PortalWindow window)
     return portalBaseAddress.toString() + linkPath(link, window);
 }
 
-void openPortalLink(PortalLink link, PortalWindow window) { seams().shellOpen(portalAddress(link, window)); }
+void openPortalLink(PortalLink link, PortalWindow window) { shell::open(portalAddress(link, window)); }
 
 } // namespace gv::links

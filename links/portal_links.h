@@ -42,7 +42,8 @@ PortalControls buildPortalLinks(QWidget *form, PortalWindow window);
 
 // The address a click opens; the banner opens the banner address alone.
 QString portalAddress(PortalLink link, PortalWindow window);
-// Opens portalAddress(link, window) through the shell.
+// Opens portalAddress(link, window) through the shell, which takes an
+// address without a scheme for a web address.
 void openPortalLink(PortalLink link, PortalWindow window);
 
 } // namespace gv::links

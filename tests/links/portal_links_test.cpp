@@ -17,6 +17,8 @@ using gv::test::expectedLabels;
 namespace {
 
 const QString base = portalBaseAddress.toString();
+// What the shell hands on for an address without a scheme.
+const QString web = "http://" + base;
 
 const PortalWindow bothWindows[] = {PortalWindow::CharacterTable, PortalWindow::Preview};
 
@@ -199,10 +201,10 @@ TEST_F(PortalLinks, EachClickOpensItsAddressOncePerClick)
         opened.clear();
         QTest::mouseClick(c.banner, Qt::LeftButton);
         QTest::mouseClick(c.banner, Qt::LeftButton);
-        EXPECT_EQ(opened, QStringList({base, base}));
+        EXPECT_EQ(opened, QStringList({web, web}));
         for (size_t i = 0; i < c.texts.size(); ++i) {
             const ExpectedLabel &e = expectedLabels[i];
-            const QString address = base + QString::fromUtf8(w == PortalWindow::CharacterTable ? e.tablePath : e.previewPath);
+            const QString address = web + QString::fromUtf8(w == PortalWindow::CharacterTable ? e.tablePath : e.previewPath);
             opened.clear();
             QTest::mouseClick(c.texts[i], Qt::LeftButton);
             QTest::mouseClick(c.texts[i], Qt::LeftButton);

@@ -19,6 +19,8 @@ using gv::links::ClickableLabel;
 namespace {
 
 const QString base = gv::links::portalBaseAddress.toString();
+// What the shell hands on for an address without a scheme.
+const QString web = "http://" + base;
 
 class WindowLinks : public ::testing::Test {
 protected:
@@ -56,12 +58,12 @@ protected:
         opened.clear();
         QTest::mouseClick(banner, Qt::LeftButton);
         QTest::mouseClick(banner, Qt::LeftButton);
-        EXPECT_EQ(opened, QStringList({base, base})) << bannerName;
+        EXPECT_EQ(opened, QStringList({web, web})) << bannerName;
 
         for (const gv::test::ExpectedLabel &e : gv::test::expectedLabels) {
             auto *label = window->findChild<ClickableLabel *>(QLatin1String(e.name));
             ASSERT_NE(label, nullptr) << e.name;
-            const QString address = base + QString::fromUtf8(table ? e.tablePath : e.previewPath);
+            const QString address = web + QString::fromUtf8(table ? e.tablePath : e.previewPath);
             opened.clear();
             QTest::mouseClick(label, Qt::LeftButton);
             QTest::mouseClick(label, Qt::LeftButton);
