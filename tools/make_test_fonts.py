@@ -90,17 +90,17 @@ def notdef():
     return pen.glyph()
 
 
-def build_font(family, style_name="Regular", style=0, symbol=False, bold=False):
+def build_font(family, style_name="Regular", style=0, symbol=False, bold=False, codes=CODES):
     fb = FontBuilder(UPM, isTTF=True)
-    names = [".notdef"] + ["c%02X" % c for c in CODES]
+    names = [".notdef"] + ["c%02X" % c for c in codes]
     fb.setupGlyphOrder(names)
     if symbol:
-        cmap = {0xF000 + c: "c%02X" % c for c in CODES}
+        cmap = {0xF000 + c: "c%02X" % c for c in codes}
     else:
-        cmap = {c: "c%02X" % c for c in CODES}
+        cmap = {c: "c%02X" % c for c in codes}
     fb.setupCharacterMap(cmap)
     glyphs = {".notdef": notdef()}
-    for c in CODES:
+    for c in codes:
         glyphs["c%02X" % c] = glyph_for(c, style + (2 if bold else 0))
     fb.setupGlyf(glyphs)
     fb.setupHorizontalMetrics({n: (ADVANCE, 0) for n in names})
@@ -175,9 +175,10 @@ def write_test_fonts(out):
 
 
 def write_bench_faces(out, count):
-    """count one-face files with distinct families, for a large private font folder."""
+    """count one-face files with distinct families, for a large private font folder.
+    Few glyphs each: what is measured is the number of faces, not their size."""
     os.makedirs(out, exist_ok=True)
-    template = build_font("Bench Face Template")
+    template = build_font("Bench Face Template", codes=list(range(0x20, 0x7F)))
     for i in range(count):
         path = os.path.join(out, "bench_face_%04d.ttf" % i)
         if os.path.exists(path):
