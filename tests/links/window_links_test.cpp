@@ -111,6 +111,16 @@ TEST_F(WindowLinks, WideCharacterTableShowsEveryPortalElementUncovered)
     expectNothingCovers(table, "Image1");
 }
 
+// The link group covers the banner where the two meet, so all seven links
+// stay visible and clickable: a window that raises the banner must raise
+// the group after it.
+TEST_F(WindowLinks, WidePreviewShowsEveryPortalElementUncovered)
+{
+    QWidget *preview = widePreview();
+    ASSERT_GT(preview->width(), 1000);
+    expectNothingCovers(preview, "Image2");
+}
+
 TEST_F(WindowLinks, HeaderTextLiesOverTheBandInBothWindows)
 {
     const struct {
