@@ -105,6 +105,21 @@ void refreshFontconfigCache(const QString &folder)
         process.kill();
 }
 
+// Whether Qt draws one of families from another file, or did until an unload
+// since the last notice.
+bool drawnFromAnotherFile(const QString &path, const QStringList &families)
+{
+    for (auto it = table().files.cbegin(); it != table().files.cend(); ++it) {
+        if (it->qtId < 0 || it.key() == path)
+            continue;
+        for (const QString &family : families) {
+            if (it->families.contains(family, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void load(const QString &path)
@@ -119,6 +134,10 @@ void load(const QString &path)
         return;
     }
     ++file.count;
+    // A file taking over a family that is being drawn (an installed copy
+    // replacing its source) keeps it drawable.
+    if (file.qtId < 0 && haveGuiApplication() && drawnFromAnotherFile(path, file.families))
+        file.qtId = QFontDatabase::addApplicationFont(path);
 }
 
 void unload(const QString &path)

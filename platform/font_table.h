@@ -8,7 +8,9 @@
 // as family-name discovery does, never costs Qt a rebuild of its font
 // database. Whoever draws with a family from installedFamilies() or from a
 // discovered file calls ensureRenderable() first; it costs nothing for a
-// family that is installed or already renderable.
+// family that is installed or already renderable. A load of a file whose
+// family is being drawn from another file (an installed copy replacing its
+// source) is handed to Qt at once, so the family stays drawable.
 #include <QString>
 #include <QStringList>
 

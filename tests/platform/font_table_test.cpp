@@ -200,6 +200,24 @@ TEST(FontTable, EnsureRenderableIgnoresFamiliesNoLoadedFileHolds)
     EXPECT_TRUE(isRenderable(testFont("plain_epsilon_glyph_test.ttf")));
 }
 
+TEST(FontTable, CopyReplacingADrawnFileStaysDrawable)
+{
+    const QString source = testFont("plain_gamma_glyph_test.ttf");
+    const QString copy = test::workDir() + QStringLiteral("/plain_gamma_glyph_test.ttf");
+    ASSERT_EQ(files::copyNoReplace(source, copy), 0);
+    load(source);
+    ensureRenderable(QStringLiteral("Gamma Glyph Test"));
+    unload(source);
+    load(copy);
+    EXPECT_TRUE(isRenderable(copy));
+    notifyApplication();
+    EXPECT_TRUE(qtKnows(QStringLiteral("Gamma Glyph Test")));
+
+    // A file of a family nobody draws is not handed to Qt.
+    load(testFont("plain_beta_glyph_test.ttf"));
+    EXPECT_FALSE(isRenderable(testFont("plain_beta_glyph_test.ttf")));
+}
+
 TEST(FontTable, SymbolFontDrawsItsCodesThroughThePrivateUseArea)
 {
     load(testFont("symbol_glyph_test.ttf"));
