@@ -1,11 +1,15 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
+    // Ties the running windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("glyphvane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphvane")));
     // Each window's close handler ends the program itself; hiding one window
     // to show the other must never end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,0 +1,209 @@
+// Start-up, switching between the two windows, and the order of the close handlers.
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/windows.h"
+#include "platform/seams.h"
+#include "preview/Unit3.h"
+#include "table/Unit1.h"
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using gv::test::readFile;
+using gv::test::writeFile;
+
+namespace {
+
+// The key names of one section, in file order.
+QStringList keysOf(const QByteArray &ini, const QString &section)
+{
+    QStringList keys;
+    bool inSection = false;
+    for (const QString &line : QString::fromUtf8(ini).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(u'[')) {
+            inSection = line == u'[' + section + u']';
+            continue;
+        }
+        if (inSection && line.contains(u'='))
+            keys << line.section(u'=', 0, 0);
+    }
+    return keys;
+}
+
+QStringList sectionsOf(const QByteArray &ini)
+{
+    QStringList sections;
+    for (const QString &line : QString::fromUtf8(ini).split(QStringLiteral("\r\n")))
+        if (line.startsWith(u'['))
+            sections << line;
+    return sections;
+}
+
+const QStringList kTableKeys = {"Width", "Height", "Left", "Top", "ActiveFont", "FontsPoz", "FavFontsPoz",
+                                "Sample", "FontSize", "CellSize", "ScrollerPoz", "ShowTable"};
+
+TEST(WindowSwitching, EachWindowIsCreatedOnceAndKeepsWhatWasTyped)
+{
+    TForm1 *table = gv::createForm1();
+    table->show();
+    table->Memo2->setPlainText("typed in the table");
+
+    table->Button1Click();
+    ASSERT_NE(Prev, nullptr);
+    TPrev *preview = Prev;
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+
+    for (int round = 0; round < 3; ++round) {
+        preview->Button3Click();
+        EXPECT_EQ(Form1, table);
+        EXPECT_TRUE(table->isVisible());
+        EXPECT_FALSE(preview->isVisible());
+        table->Button1Click();
+        EXPECT_EQ(Prev, preview);
+        EXPECT_FALSE(table->isVisible());
+        EXPECT_TRUE(preview->isVisible());
+    }
+    EXPECT_EQ(table->Memo2->toPlainText(), "typed in the table");
+}
+
+TEST(WindowSwitching, DoubleClickOnFontNameBarShowsBothWindows)
+{
+    TForm1 *table = gv::createForm1();
+    table->show();
+    table->Button1Click();
+    Prev->Button3Click();
+    ASSERT_FALSE(Prev->isVisible());
+    table->Memo1DblClick();
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(Prev->isVisible());
+}
+
+TEST(WindowSwitching, PreviewFirstCreatesTheTableOnlyWhenAsked)
+{
+    writeFile("GlyphVane.conf", "[Global]\r\nInstalled=Yes\r\nCurrentApp=Prev\r\n[GlyphVane]\r\nSample=stored\r\n");
+    gv::createPrev()->show();
+    EXPECT_EQ(Form1, nullptr);
+    Prev->Button3Click();
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(Form1->Memo2->toPlainText(), "stored");
+}
+
+TEST(Closing, TableCloseWritesGlobalThenItsTwelveKeysAndAnEmptyFavourites)
+{
+    TForm1 *table = gv::createForm1();
+    table->show();
+    EXPECT_TRUE(table->close());
+
+    const QByteArray ini = readFile("GlyphVane.conf");
+    EXPECT_EQ(sectionsOf(ini), QStringList({"[Global]", "[GlyphVane]"}));
+    EXPECT_EQ(keysOf(ini, "Global"), QStringList({"CurrentApp", "Installed"}));
+    EXPECT_TRUE(ini.startsWith("[Global]\r\nCurrentApp=GlyphVane\r\nInstalled=Yes\r\n"));
+    EXPECT_EQ(keysOf(ini, "GlyphVane"), kTableKeys);
+    ASSERT_TRUE(QFile::exists("FavFonts.qgv"));
+    EXPECT_EQ(QFile("FavFonts.qgv").size(), 0);
+}
+
+TEST(Closing, PreviewClosedWithTableHiddenWritesBothAndCurrentAppPrev)
+{
+    TForm1 *table = gv::createForm1();
+    table->show();
+    table->Button1Click();
+    ASSERT_FALSE(table->isVisible());
+
+    EXPECT_TRUE(Prev->close());
+    const QByteArray ini = readFile("GlyphVane.conf");
+    EXPECT_EQ(sectionsOf(ini), QStringList({"[Global]", "[GlyphVane]", "[PrevOptions]"}));
+    EXPECT_EQ(keysOf(ini, "Global"), QStringList({"CurrentApp", "Installed"}));
+    EXPECT_TRUE(ini.contains("CurrentApp=Prev\r\n"));
+    EXPECT_EQ(keysOf(ini, "GlyphVane"), kTableKeys);
+    EXPECT_EQ(keysOf(ini, "PrevOptions").mid(0, 9),
+              QStringList({"Active", "SampleText", "Top", "Left", "Width", "Height", "FontNameSize", "FileNameSize",
+                           "SampleTextSize"}));
+    EXPECT_TRUE(QFile::exists("Folders.qgv"));
+    EXPECT_TRUE(QFile::exists("FavFonts.qgv"));
+}
+
+TEST(Closing, TableClosedWhilePreviewExistsLeavesPreviewSettingsAlone)
+{
+    TForm1 *table = gv::createForm1();
+    table->show();
+    table->Button1Click();
+    Prev->Button3Click();
+    EXPECT_TRUE(table->close());
+    const QByteArray ini = readFile("GlyphVane.conf");
+    EXPECT_FALSE(ini.contains("[PrevOptions]"));
+    EXPECT_TRUE(ini.contains("CurrentApp=GlyphVane"));
+    EXPECT_FALSE(QFile::exists("Folders.qgv"));
+}
+
+TEST(Closing, ReadOnlyWorkingDirectoryKeepsTheWindowOpenAndShowsTheError)
+{
+    gv::ScopedSeams scoped;
+    QStringList errors;
+    gv::seams().showError = [&](const QString &m) { errors << m; };
+
+    TForm1 *table = gv::createForm1();
+    table->show();
+    QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(table->close());
+    QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(errors, QStringList({"Unable to write to ./GlyphVane.conf"}));
+    EXPECT_FALSE(QFile::exists("GlyphVane.conf"));
+
+    // The close can be retried once the folder is writable again.
+    EXPECT_TRUE(table->close());
+    EXPECT_TRUE(readFile("GlyphVane.conf").startsWith("[Global]\r\nCurrentApp=GlyphVane\r\n"));
+}
+
+TEST(StartUp, UnknownCurrentAppEndsAtOnceWithNothingWritten)
+{
+    const QByteArray before = "[Global]\r\nInstalled=Yes\r\nCurrentApp=Nothing\r\n";
+    writeFile("GlyphVane.conf", before);
+    EXPECT_EQ(gv::runGlyphVane(), 0);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Prev, nullptr);
+    EXPECT_EQ(readFile("GlyphVane.conf"), before);
+}
+
+TEST(StartUp, OpensTheWindowTheTableNames)
+{
+    const struct {
+        QByteArray ini;
+        bool table;
+        bool preview;
+    } cases[] = {
+        {"", true, false},
+        {"[Global]\r\nInstalled=yes\r\nCurrentApp=Prev\r\n", true, false},
+        {"[Global]\r\nInstalled=Yes\r\nCurrentApp=GlyphVane\r\n", true, false},
+        {"[Global]\r\nInstalled=Yes\r\nCurrentApp=Prev\r\n", false, true},
+    };
+    for (const auto &c : cases) {
+        writeFile("GlyphVane.conf", c.ini);
+        bool sawTable = false, sawPreview = false;
+        // Creation itself processes pending events, so wait until the loop shows a window.
+        QTimer poll;
+        int ticks = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            sawTable = Form1 && Form1->isVisible();
+            sawPreview = Prev && Prev->isVisible();
+            if (sawTable || sawPreview || ++ticks > 100)
+                QApplication::quit();
+        });
+        poll.start(10);
+        gv::runGlyphVane();
+        EXPECT_EQ(sawTable, c.table) << c.ini.toStdString();
+        EXPECT_EQ(sawPreview, c.preview) << c.ini.toStdString();
+        EXPECT_EQ(Form1, nullptr); // the run deletes its windows at the end
+    }
+}
+
+} // namespace
