@@ -119,7 +119,11 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
     }
     TForm1 *form = shownTable();
     bool typed = false;
-    int next = 0;
+    static int next = 0; // a face once drawn is used before for every later run
+    if (next + int(state.max_iterations) > faces.size()) {
+        state.SkipWithError("no faces left that were never drawn; run this benchmark once per process");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         selectFamily(form, faces.at(next++));
@@ -128,7 +132,7 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
     }
 }
 // Each iteration needs a face the process has never drawn.
-BENCHMARK(KeystrokeFamilyFirstUse)->Unit(benchmark::kMillisecond)->Iterations(kFirstUseFaces);
+BENCHMARK(KeystrokeFamilyFirstUse)->Unit(benchmark::kMillisecond)->Iterations(kFirstUseFaces)->Repetitions(1);
 
 void ArrangeCells(benchmark::State &state)
 {

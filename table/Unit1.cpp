@@ -416,14 +416,13 @@ void TForm1::ApplySelectedFont()
         }
     }
     if (tableShown() && !CurrentFontName.isEmpty()) {
-        for (gv::CharacterCell *cell : Items) {
-            // Setting the name a cell already has would change nothing.
-            if (cell->font().family() == CurrentFontName)
-                continue;
-            QFont font = cell->font();
-            font.setFamily(CurrentFontName);
-            cell->setFont(font);
-        }
+        // The cells share one font; setting the name a cell already has
+        // would change nothing.
+        QFont font = Items[0]->font();
+        font.setFamily(CurrentFontName);
+        for (gv::CharacterCell *cell : Items)
+            if (cell->font().family() != CurrentFontName)
+                cell->setFont(font);
     }
 }
 
