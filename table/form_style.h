@@ -1,0 +1,38 @@
+#pragma once
+// The character-table window's design values shared by its building and its
+// handlers.
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
+namespace gv::form {
+
+inline const QString kDesignFontName = QStringLiteral("MS Sans Serif");
+
+inline constexpr int kClientWidth = 679;
+inline constexpr int kClientHeight = 586;
+// The stored outer size counts a frame of 9 by 28 pixels around the client
+// area (688 x 614 around 679 x 586), whatever frame the window manager draws,
+// so a stored size gives the same client area on every desktop.
+inline constexpr int kFrameWidth = 9;
+inline constexpr int kFrameHeight = 28;
+inline constexpr int kCellFontPixels = 43; // 32 points at 96 pixels per inch
+
+// "MS Sans Serif" with a character height in pixels.
+inline QFont designFont(int pixels, bool bold = false)
+{
+    QFont font(kDesignFontName);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+inline void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
+} // namespace gv::form
