@@ -1,8 +1,158 @@
-// Placeholder until the save command is done.
 #include "preview/save_preview.h"
 
-namespace gv {
+#include "app/settings.h"
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+#include "preview/Unit3.h"
+#include "preview/preview_bitmap.h"
+#include "preview/rtf_writer.h"
+#include "preview/save_dialog.h"
 
-void PreviewSaver::run(QWidget *, QTextEdit *) {}
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QTextEdit>
+
+namespace gv {
+namespace {
+
+enum class SaveFormat { Rtf = 1, Word, Html, Bitmap };
+
+const QString kSection = QStringLiteral("PrevOptions");
+const QString kInitialSaveDir = QStringLiteral("InitialSaveDir");
+const QString kDefaultSaveDir = QStringLiteral("/tmp");
+
+// Judged by the permission bits, as the other writers of the program do:
+// a folder or file marked read-only refuses the save even for root.
+bool markedWritable(const QFileInfo &info)
+{
+    return info.permission(QFileDevice::WriteOwner) && info.isWritable();
+}
+
+bool canCreate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !markedWritable(info)))
+        return false;
+    return markedWritable(QFileInfo(info.absolutePath()));
+}
+
+// The document goes to a temporary file that replaces path only when
+// complete, so a failed save never leaves a partial file behind.
+void writeDocument(const QString &path, const std::function<bool(QIODevice &)> &write, const QString &writeFailure)
+{
+    if (!canCreate(path))
+        throw PlatformError(cannotCreateFile(path));
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError(cannotCreateFile(path));
+    // Flushed here because commit() renames the file even after a failed
+    // flush of its buffer, which would replace a good file with a truncated one.
+    if (!write(file) || !file.flush()) {
+        file.cancelWriting();
+        throw PlatformError(writeFailure);
+    }
+    if (!file.commit())
+        throw PlatformError(writeFailure);
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes, const QString &writeFailure)
+{
+    writeDocument(path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, writeFailure);
+}
+
+int logicalDpi(const QTextEdit *preview)
+{
+    return preview->logicalDpiX() > 0 ? preview->logicalDpiX() : 96;
+}
+
+void saveBitmap(const QString &path, QTextEdit *preview)
+{
+    QTextDocument *document = preview->document();
+    const QSize size = previewBitmapSize(document->documentLayout()->documentSize(), preview->size());
+    const QImage image = renderPreviewBitmap(*document, size, logicalDpi(preview));
+    if (image.isNull())
+        throw PlatformError(QStringLiteral("Not enough memory for a bitmap of %1 x %2 pixels: the preview was not saved as %3")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(path));
+    writeDocument(path, [&image](QIODevice &device) { return image.save(&device, "BMP"); }, cannotCreateFile(path));
+}
+
+int listFontsCount(QWidget *owner)
+{
+    const auto *list = owner ? owner->findChild<QListWidget *>(QStringLiteral("ListFonts")) : nullptr;
+    return list ? list->count() : 0;
+}
+
+QString sampleText(QWidget *owner)
+{
+    const auto *edit = owner ? owner->findChild<QLineEdit *>(QStringLiteral("Edit2")) : nullptr;
+    return edit ? edit->text() : QString();
+}
+
+} // namespace
+
+QString saveFormatName(int typeIndex)
+{
+    static const QStringList names = {QStringLiteral("Rtf"), QStringLiteral("Doc"), QStringLiteral("Html"), QStringLiteral("Bmp")};
+    return names.value(typeIndex - 1, names.first());
+}
+
+QString folderOfSavedFile(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QString();
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QList<preview::FontEntry> PreviewSaver::openedFonts(QWidget *owner) const
+{
+    if (const auto *window = qobject_cast<const TPrev *>(owner))
+        return window->openedFonts();
+    return m_openedFonts ? m_openedFonts() : QList<preview::FontEntry>();
+}
+
+void PreviewSaver::run(QWidget *owner, QTextEdit *preview)
+{
+    IniFile settings(kSettingsFileName);
+    SaveDialogRequest request;
+    request.nameFilters = nameFiltersFromPairs(kSaveDialogFilter);
+    request.typeIndex = m_filterIndex;
+    request.fileName = m_fileName;
+    request.initialDir = settings.readString(kSection, kInitialSaveDir, kDefaultSaveDir);
+    request.defaultSuffix = defaultExtension();
+    request.typeChanged = [](int typeIndex) { return saveFormatName(typeIndex); }; // SaveDialog1TypeChange
+
+    const SaveDialogAnswer answer = saveDialog()(owner, request);
+    if (answer.path.isEmpty())
+        return;
+    if (answer.typeIndex >= 1 && answer.typeIndex <= 4)
+        m_filterIndex = answer.typeIndex;
+
+    // The selected type decides the format, whatever extension the name has.
+    const QString &path = answer.path;
+    switch (SaveFormat(m_filterIndex)) {
+    case SaveFormat::Rtf:
+    case SaveFormat::Word:
+        writeBytes(path, documentToRtf(*preview->document(), logicalDpi(preview)), QStringLiteral("Failed to Save Stream"));
+        break;
+    case SaveFormat::Html: {
+        const QList<preview::FontEntry> fonts = openedFonts(owner);
+        writeBytes(path, previewPage(fonts, listFontsCount(owner), sampleText(owner)), cannotCreateFile(path));
+        break;
+    }
+    case SaveFormat::Bitmap:
+        saveBitmap(path, preview);
+        break;
+    }
+
+    settings.writeString(kSection, kInitialSaveDir, folderOfSavedFile(path));
+    m_fileName.clear();
+}
 
 } // namespace gv
