@@ -4,7 +4,6 @@
 #include "platform/fontconfig_fonts.h"
 #include "platform/registry.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -96,8 +95,8 @@ void refreshFontconfigCache(const QString &folder)
     QProcess process;
     process.setProgram(QStringLiteral("fc-cache"));
     process.setArguments({folder});
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted())
         return;

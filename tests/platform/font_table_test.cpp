@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -260,14 +262,32 @@ TEST(FontTable, FontCopiedIntoTheUserFontsFolderAndBroadcastIsSeenEverywhereAndG
     EXPECT_FALSE(qtKnows(family));
 }
 
-TEST(FontTable, RenderableLoadSurvivesABroadcast)
+QImage drawn(const QString &family, const QString &text)
 {
-    const QString path = testFont("plain_alpha_glyph_test.ttf");
-    load(path);
-    ensureRenderable(QStringLiteral("Alpha Glyph Test"));
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QFont font(family);
+    font.setPixelSize(24);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
+TEST(FontTable, RenderableLoadDrawsTheSameAfterABroadcast)
+{
+    const QString family = QStringLiteral("Alpha Glyph Test");
+    const QImage fallback = drawn(family, QStringLiteral("AB"));
+    load(testFont("plain_alpha_glyph_test.ttf"));
+    ensureRenderable(family);
+    const QImage before = drawn(family, QStringLiteral("AB"));
+    EXPECT_NE(before, fallback) << "the font's own glyphs must be drawn";
     broadcast();
-    EXPECT_TRUE(qtKnows(QStringLiteral("Alpha Glyph Test")));
-    EXPECT_TRUE(listed(QStringLiteral("Alpha Glyph Test")));
+    EXPECT_TRUE(qtKnows(family));
+    EXPECT_TRUE(listed(family));
+    EXPECT_EQ(drawn(family, QStringLiteral("AB")), before);
 }
 
 } // namespace
