@@ -23,7 +23,10 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,23 @@ void keystroke(TForm1 *form, bool &typed)
     typed = !typed;
     form->repaint();
 }
+
+// Median and worst single keystroke, beside the mean the library reports.
+class KeystrokeTimes {
+public:
+    void add(std::chrono::steady_clock::duration d) { m_ms.push_back(std::chrono::duration<double, std::milli>(d).count()); }
+    void report(benchmark::State &state)
+    {
+        if (m_ms.empty())
+            return;
+        std::sort(m_ms.begin(), m_ms.end());
+        state.counters["median_ms"] = m_ms[m_ms.size() / 2];
+        state.counters["max_ms"] = m_ms.back();
+    }
+
+private:
+    std::vector<double> m_ms;
+};
 
 void selectFamily(TForm1 *form, const QString &family)
 {
@@ -124,12 +144,16 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
         state.SkipWithError("no faces left that were never drawn; run this benchmark once per process");
         return;
     }
+    KeystrokeTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         selectFamily(form, faces.at(next++));
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         keystroke(form, typed);
+        times.add(std::chrono::steady_clock::now() - start);
     }
+    times.report(state);
 }
 // Each iteration needs a face the process has never drawn.
 BENCHMARK(KeystrokeFamilyFirstUse)->Unit(benchmark::kMillisecond)->Iterations(kFirstUseFaces)->Repetitions(1);
