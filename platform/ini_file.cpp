@@ -117,6 +117,9 @@ int parseIniInteger(const QString &text, int fallback)
     }
     if (t.isEmpty() || t.front().isSpace() || t.front() == u'-' || t.front() == u'+')
         return fallback;
+    // toULongLong would take a second prefix ("$0x10"); the digits must follow the first one.
+    if (base == 16 && t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return fallback;
     bool ok = false;
     const qulonglong magnitude = t.toULongLong(&ok, base);
     if (!ok)
@@ -125,13 +128,13 @@ int parseIniInteger(const QString &text, int fallback)
         // Hexadecimal text names the 32-bit pattern: "$FFFFFFFF" is -1.
         if (magnitude > 0xFFFFFFFFull)
             return fallback;
-        const auto v = qint32(quint32(magnitude));
-        return negative ? -v : v;
+        // Negated as a 32-bit pattern too: "-$80000000" is INT_MIN, not an overflow.
+        const quint32 pattern = quint32(magnitude);
+        return qint32(negative ? 0u - pattern : pattern);
     }
-    const long long v = negative ? -qlonglong(magnitude) : qlonglong(magnitude);
-    if (magnitude > 0x80000000ull || v > INT_MAX || v < INT_MIN)
+    if (magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull))
         return fallback;
-    return int(v);
+    return negative ? int(-qlonglong(magnitude)) : int(magnitude);
 }
 
 IniFile::IniFile(QString name) : m_name(std::move(name)) {}
