@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace gv {
 
@@ -29,7 +30,9 @@ bool writeFileAtomically(const QString &path, const QByteArray &data)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(data) != data.size()) {
+    // commit() renames even when its own flush or sync failed (a full disk):
+    // flush and sync here, where a failure still keeps the old file.
+    if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return false;
     }
