@@ -14,6 +14,7 @@ OUTDIR/names/      valid fonts whose family names are hostile: markup and quotes
                    name of an installed family in other case.
 OUTDIR/filenames/  one valid font under hostile file names (a leading "-", spaces,
                    quotes, $(...), backticks, a line break).
+OUTDIR/soak/       20 valid fonts of 20 families, for the open-and-remove soak.
 OUTDIR/manifest.json  what each file is and, for names/, the family name it holds.
 
 Deterministic: the same bytes on every run. The 50 MB random file is made by
@@ -241,7 +242,7 @@ def main():
     out = sys.argv[1]
     if os.path.isdir(out):
         shutil.rmtree(out)
-    for sub in ("damaged", "names", "filenames"):
+    for sub in ("damaged", "names", "filenames", "soak"):
         os.makedirs(os.path.join(out, sub))
     manifest = {"damaged": [], "names": [], "filenames": []}
 
@@ -285,6 +286,10 @@ def main():
         with open(os.path.join(out, rel), "wb") as f:
             f.write(good)
         manifest["filenames"].append(rel)
+
+    for k in range(1, 21):
+        with open(os.path.join(out, "soak", "soak-%02d.ttf" % k), "wb") as f:
+            f.write(build_font("Glyph Vane Soak %02d" % k))
 
     with open(os.path.join(out, "manifest.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, ensure_ascii=True, indent=1)

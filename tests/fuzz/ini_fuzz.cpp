@@ -33,7 +33,8 @@ bool cleanValue(const QString &value)
 // An independent reading of the integer rules, to hold parseIniInteger to.
 std::optional<int> referenceInteger(const QString &text)
 {
-    QString t = text;
+    // The text ends at a byte 0, as a C string does.
+    QString t = text.left(text.indexOf(QChar(0)));
     bool negative = false;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
         negative = t.startsWith(u'-');
