@@ -206,11 +206,6 @@ void TForm1::buildUi()
     Showhidetable1 = named(PopupMenu1->addAction(QStringLiteral("Show/hide table")), "Showhidetable1");
     GenerateHTMLtable1 = named(PopupMenu1->addAction(QStringLiteral("Generate HTML table")), "GenerateHTMLtable1");
 
-    // The portal elements lie to the right of the design area; the window
-    // stacks them above the band so a wide window shows them.
-    GroupBox2->raise();
-    Image1->raise();
-
     setTabOrder(ListBox1, FavFonts);
     setTabOrder(FavFonts, Memo2);
     setTabOrder(Memo2, GroupBox2);
