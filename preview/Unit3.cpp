@@ -150,11 +150,12 @@ void TPrev::buildUi()
     Button3->setFocusPolicy(Qt::ClickFocus);
     Button3->setAutoDefault(true);
 
-    // The portal elements lie right of the designed width; they stay on top.
-    if (GroupBox2)
-        GroupBox2->raise();
+    // The portal elements lie right of the designed width, above the rest;
+    // where the two meet the link group covers the banner.
     if (Image2)
         Image2->raise();
+    if (GroupBox2)
+        GroupBox2->raise();
 
     setTabOrder(OKButton, ListFonts);
     setTabOrder(ListFonts, Button1);
@@ -418,8 +419,8 @@ void TPrev::FormCreate()
     setInstallFolderHistory(gv::loadListFile(gv::kFoldersFileName));
 
     if (Form1) {
-        if (const auto *memo = Form1->findChild<QWidget *>(QStringLiteral("Memo2")))
-            Edit2->setText(memo->property("plainText").toString());
+        if (Form1->Memo2)
+            Edit2->setText(Form1->Memo2->toPlainText());
         move(Form1->pos());
     }
 

@@ -70,7 +70,10 @@ void TPrev::OKButtonClick()
             const FontEntry entry = m_openedFonts.at(i);
             listEntry(entry);
             appendPreviewEntry(*PreviewFonts->document(), entry, Edit2->text(), previewSizes(),
-                               [&entry] { gv::fonts::load(entry.path); });
+                               [&entry] {
+                                   gv::fonts::load(entry.path);
+                                   gv::fonts::ensureRenderable(entry.family);
+                               });
             ini.writeString(kPrevOptions, QStringLiteral("InitialOpenDir"), openDir);
             selectQuietly(0);
             PreviewFonts->moveCursor(QTextCursor::Start);

@@ -1,0 +1,38 @@
+#pragma once
+// Shared helpers for tests of the preview window: seams that answer the
+// dialogs and record errors, and the window's controls by name.
+#include "app/windows.h"
+#include "platform/seams.h"
+#include "preview/Unit3.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace gv::test {
+
+// Answers the open dialog and the folder chooser, records every error box.
+class PreviewSeams {
+public:
+    PreviewSeams();
+
+    QStringList openAnswer;     // files the open dialog returns
+    QString folderAnswer;       // the folder chooser's answer
+    QStringList errors;         // messages of the error box
+    QStringList folderTitles;   // titles the folder chooser was opened with
+    QList<OpenFilesRequest> openRequests;
+    QList<QStringList> started; // program and arguments of started processes
+
+private:
+    ScopedSeams m_scope;
+};
+
+// A test font's full path.
+QString testFont(const QString &fileName);
+
+// The preview window's enabled states in the table's column order.
+std::array<bool, 9> enabledStates(const TPrev *prev);
+
+// Text of the message pane as lines (no trailing empty line).
+QStringList messageLines(const TPrev *prev);
+
+} // namespace gv::test
