@@ -10,10 +10,11 @@
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace gv;
 
@@ -145,14 +146,21 @@ TEST(RtfInLibreOffice, ThreeFontsShowTheirNamesPathsAndSamples)
         ASSERT_TRUE(reportErrors([&] { saver.run(&stand.window, stand.PreviewFonts); }));
     }
 
-    QTemporaryDir profile;
+    // A private profile, in a folder without spaces, given as an encoded URL.
+    const QString profile = test::workDir() + QStringLiteral("/office-profile");
     QProcess office;
     office.setWorkingDirectory(test::workDir());
+    // Its own process group, so a hung converter is ended with its children.
+    office.setChildProcessModifier([] { setpgid(0, 0); });
     office.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                           QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
                            QStringLiteral("--convert-to"), QStringLiteral("fodt"), QStringLiteral("--outdir"),
                            test::workDir() + QStringLiteral("/out"), word});
-    ASSERT_TRUE(office.waitForFinished(180000)) << "LibreOffice did not finish";
+    if (!office.waitForFinished(120000)) {
+        ::kill(-pid_t(office.processId()), SIGKILL);
+        office.waitForFinished(5000);
+        FAIL() << "LibreOffice did not finish within two minutes";
+    }
     const QByteArray odt = test::readFile(test::workDir() + QStringLiteral("/out/Preview.fodt"));
     ASSERT_FALSE(odt.isEmpty()) << office.readAllStandardError().constData();
 
