@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <cstdio>
 
 namespace {
@@ -117,7 +118,9 @@ int install(const QString &folder, int rounds)
     for (int r = 1; r <= rounds; ++r) {
         prev->OKButtonClick();
         prev->Button4Click();
+        const int installed = int(prev->RichEdit2->toPlainText().count(QStringLiteral(" installed as ")));
         prev->Button5Click();
+        std::printf("installed %d\n", installed);
         finished(r);
     }
     gv::destroyWindows();
