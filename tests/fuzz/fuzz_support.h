@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 // A failed property aborts: libFuzzer records the input, the corpus runner fails.
 #define FUZZ_CHECK(cond, what)                                                                 \
@@ -50,6 +51,12 @@ private:
     QByteArray m_bytes;
     qsizetype m_pos = 0;
 };
+
+// Reads back text the program put into an HTML page (windows-1251 bytes
+// with entities). Empty optional when the bytes could break out of the text
+// or an attribute: a raw "<", ">" or double quote, or an "&" that starts no
+// entity of ours.
+std::optional<QString> readHtmlText(const QByteArray &bytes);
 
 // Creates the offscreen QGuiApplication that fonts and text documents need.
 void ensureGuiApplication();
