@@ -16,6 +16,22 @@ QStringList nameFiltersFromPairs(const QString &pairs)
     return filters;
 }
 
+namespace {
+
+// The type a filter text names, counted from 1; 0 for none. With the
+// patterns hidden, the dialog reports a type by its shown name alone.
+int typeIndexOf(const QStringList &nameFilters, const QString &selected)
+{
+    for (qsizetype i = 0; i < nameFilters.size(); ++i) {
+        const QString &filter = nameFilters[i];
+        if (selected == filter || selected == filter.left(filter.lastIndexOf(QStringLiteral(" ("))))
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 SaveDialogAnswer runSaveFileDialog(QWidget *parent, const SaveDialogRequest &request)
 {
     QFileDialog dialog(parent);
@@ -31,9 +47,9 @@ SaveDialogAnswer runSaveFileDialog(QWidget *parent, const SaveDialogRequest &req
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
-        const qsizetype index = request.nameFilters.indexOf(filter);
-        if (index >= 0 && request.typeChanged)
-            dialog.setDefaultSuffix(request.typeChanged(int(index) + 1));
+        const int type = typeIndexOf(request.nameFilters, filter);
+        if (type > 0 && request.typeChanged)
+            dialog.setDefaultSuffix(request.typeChanged(type));
     });
 
     for (;;) {
@@ -48,7 +64,7 @@ SaveDialogAnswer runSaveFileDialog(QWidget *parent, const SaveDialogRequest &req
                                  QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(folder));
             continue;
         }
-        return {path, int(request.nameFilters.indexOf(dialog.selectedNameFilter())) + 1};
+        return {path, typeIndexOf(request.nameFilters, dialog.selectedNameFilter())};
     }
 }
 
