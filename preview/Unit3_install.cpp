@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +36,9 @@ void TPrev::Button4Click()
         RunningOperation running(this);
         applyEnabledStates(StateChange::InstallStart);
         RichEdit2->clear();
+        // The per-user fonts folder need not exist before the first install.
+        if (QDir::cleanPath(Edit3->currentText()) == QDir::cleanPath(gv::userFontsFolder()))
+            QDir().mkpath(gv::userFontsFolder());
         for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
             const FontEntry entry = m_openedFonts.at(i);
             installEntry(entry, Edit3->currentText());

@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <algorithm>
 
 using namespace gv::preview;
 
@@ -138,12 +139,14 @@ void TPrev::appendMessage(const QString &text)
 }
 
 // Sets the preview's selection as the start and then the length, so that the
-// preview scrolls the selection's end into view.
+// preview scrolls the selection's end into view. A length past the end of the
+// text selects up to the end.
 void TPrev::selectPreviewRange(const PreviewText &text, int start, int length)
 {
+    const int end = std::min(start + length, int(text.text().size()));
     QTextCursor cursor(PreviewFonts->document());
     cursor.setPosition(text.toDocument(start));
-    cursor.setPosition(text.toDocument(start + length), QTextCursor::KeepAnchor);
+    cursor.setPosition(text.toDocument(end), QTextCursor::KeepAnchor);
     PreviewFonts->setTextCursor(cursor);
     PreviewFonts->ensureCursorVisible();
 }

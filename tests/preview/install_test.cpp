@@ -1,0 +1,331 @@
+// Install Fonts and Uninstall Fonts with the generated fonts, a temporary
+// data folder and the registry store in it.
+#include "tests/preview/prev_fixture.h"
+
+#include "platform/font_table.h"
+#include "platform/registry.h"
+#include "table/Unit1.h"
+#include "table/table_controls.h"
+#include "tests/support/test_env.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextEdit>
+#include <unistd.h>
+
+using namespace gv::test;
+
+namespace {
+
+QString registered(const QString &family)
+{
+    auto key = gv::RegistryKey::open(gv::kFontsKey);
+    return key && key->valueExists(family + " (TrueType)") ? key->readString(family + " (TrueType)") : "<none>";
+}
+
+// A window with files opened (names from the test fonts, or full paths) and
+// the install folder set.
+TPrev *openForInstall(PreviewSeams &seams, const QStringList &files, const QString &folder)
+{
+    TPrev *prev = gv::createPrev();
+    seams.openAnswer.clear();
+    for (const QString &f : files)
+        seams.openAnswer << (f.startsWith('/') ? f : testFont(f));
+    prev->OKButtonClick();
+    prev->Edit3->setEditText(folder);
+    return prev;
+}
+
+QString makeFolder(const QString &name)
+{
+    const QString path = workDir() + "/" + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+const std::array<bool, 9> kAfterInstall{false, false, true, false, true, false, true, true, false};
+
+} // namespace
+
+TEST(InstallFonts, CopiesRegistersLoadsAndReportsEveryEntry)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("installed");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    EXPECT_TRUE(seams.errors.isEmpty());
+    for (const char *name : {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}) {
+        EXPECT_EQ(readFile(folder + "/" + name), readFile(testFont(name))) << name;
+        EXPECT_EQ(gv::fonts::loadCount(folder + "/" + name), 1) << name;
+        EXPECT_EQ(gv::fonts::loadCount(testFont(name)), 0) << name;
+    }
+    EXPECT_EQ(registered("Alpha Glyph Test"), folder + "/plain_alpha_glyph_test.ttf");
+    EXPECT_EQ(registered("Beta Glyph Test"), folder + "/plain_beta_glyph_test.ttf");
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder,
+                           "plain_beta_glyph_test.ttf installed as Beta Glyph Test in folder " + folder}));
+    EXPECT_EQ(enabledStates(prev), kAfterInstall);
+    // The lists keep their source paths.
+    EXPECT_EQ(prev->openedFonts()[0].path, testFont("plain_alpha_glyph_test.ttf"));
+    EXPECT_EQ(prev->ListFonts->count(), 2);
+}
+
+TEST(InstallFonts, AFolderEndingInASlashGivesTwoSeparatorsEverywhere)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("slash") + "/";
+    TPrev *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    const QString destination = folder + "/plain_gamma_glyph_test.ttf";
+    EXPECT_EQ(registered("Gamma Glyph Test"), destination);
+    EXPECT_EQ(gv::fonts::loadCount(destination), 1);
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"plain_gamma_glyph_test.ttf installed as Gamma Glyph Test in folder " + folder});
+}
+
+TEST(InstallFonts, AFileInsideTheInstallFolderIsRegisteredWhereItLies)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("own");
+    const QString source = folder + "/plain_delta_glyph_test.ttf";
+    QFile::copy(testFont("plain_delta_glyph_test.ttf"), source);
+    const QByteArray bytes = readFile(source);
+    TPrev *prev = openForInstall(seams, {source}, folder);
+    prev->Button4Click();
+    EXPECT_EQ(registered("Delta Glyph Test"), source);
+    EXPECT_EQ(gv::fonts::loadCount(source), 1); // unloaded and loaded again
+    EXPECT_EQ(readFile(source), bytes);
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"plain_delta_glyph_test.ttf installed as Delta Glyph Test in folder " + folder});
+}
+
+TEST(InstallFonts, AnExistingFileOfThatNameIsKeptAndRegistered)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("taken");
+    writeFile(folder + "/plain_alpha_glyph_test.ttf", "an older file");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    EXPECT_EQ(readFile(folder + "/plain_alpha_glyph_test.ttf"), "an older file");
+    EXPECT_EQ(registered("Alpha Glyph Test"), folder + "/plain_alpha_glyph_test.ttf");
+}
+
+TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
+{
+    const struct {
+        const char *what;
+        QString folder;
+        const char *reason;
+    } cases[] = {
+        {"missing folder", "missing/folder", "No such file or directory"},
+        {"a file where the folder should be", "not-a-folder", "Not a directory"},
+    };
+    for (const auto &c : cases) {
+        PreviewSeams seams;
+        const QString folder = workDir() + "/" + c.folder;
+        if (c.folder == "not-a-folder")
+            writeFile(folder, "x");
+        TPrev *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"}, folder);
+        prev->Button4Click();
+        EXPECT_TRUE(seams.errors.isEmpty()) << c.what;
+        EXPECT_EQ(registered("Beta Glyph Test"), "<none>") << c.what;
+        EXPECT_EQ(registered("Epsilon Glyph Test"), "<none>") << c.what;
+        EXPECT_EQ(messageLines(prev),
+                  (QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " + folder + ": " +
+                                   c.reason,
+                               "plain_epsilon_glyph_test.ttf not installed as Epsilon Glyph Test in folder " + folder +
+                                   ": " + c.reason}))
+            << c.what;
+        // The preview keeps showing the sources; nothing else is loaded.
+        EXPECT_EQ(gv::fonts::loadedPaths(),
+                  (QStringList{testFont("plain_beta_glyph_test.ttf"), testFont("plain_epsilon_glyph_test.ttf")}))
+            << c.what;
+        EXPECT_EQ(enabledStates(prev), kAfterInstall) << c.what;
+        prev->Button1Click();
+        gv::destroyWindows();
+    }
+}
+
+TEST(InstallFonts, AReadOnlyFolderIsReportedNotInstalled)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    PreviewSeams seams;
+    const QString folder = makeFolder("readonly");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    TPrev *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    EXPECT_EQ(registered("Beta Glyph Test"), "<none>");
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " + folder +
+                          ": Permission denied"});
+}
+
+TEST(InstallFonts, TheUsersFontsFolderIsMadeWhenItIsMissing)
+{
+    PreviewSeams seams;
+    ASSERT_FALSE(QFileInfo::exists(gv::userFontsFolder()));
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, gv::userFontsFolder());
+    prev->Button4Click();
+    EXPECT_TRUE(QFileInfo::exists(gv::userFontsFolder() + "/plain_alpha_glyph_test.ttf"));
+}
+
+TEST(InstallFonts, AValueThatCannotBeWrittenStopsAtThatEntry)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("nokey");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    ASSERT_TRUE(gv::deleteRegistryKey(gv::kFontsKey));
+    prev->Button4Click();
+    EXPECT_EQ(seams.errors, QStringList{"Failed to set data for 'Alpha Glyph Test (TrueType)'"});
+    EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf")); // copied, not registered
+    EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
+    EXPECT_EQ(gv::fonts::loadCount(folder + "/plain_alpha_glyph_test.ttf"), 0);
+    EXPECT_TRUE(messageLines(prev).isEmpty());
+    // Remove and Install off, the box still on, Uninstall as it was.
+    const std::array<bool, 9> states{false, false, false, false, false, false, true, true, true};
+    EXPECT_EQ(enabledStates(prev), states);
+    // The context menu still empties the list.
+    prev->Clear1->trigger();
+    EXPECT_TRUE(prev->OKButton->isEnabled());
+    EXPECT_EQ(prev->ListFonts->count(), 0);
+}
+
+TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("u");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    prev->Button5Click();
+    EXPECT_TRUE(seams.errors.isEmpty());
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test ",
+                           folder + "/plain_beta_glyph_test.ttf Removed  as font Beta Glyph Test "}));
+    EXPECT_EQ(registered("Alpha Glyph Test"), "<none>");
+    EXPECT_FALSE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
+    EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
+    EXPECT_TRUE(QFile::exists(testFont("plain_alpha_glyph_test.ttf")));
+    EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
+    EXPECT_EQ(seams.started, QList<QStringList>{(QStringList{"rundll32", "user,repaintscreen"})});
+    // The state Remove Fonts leaves, the box enabled again.
+    const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
+    EXPECT_EQ(enabledStates(prev), states);
+    EXPECT_EQ(prev->ListFonts->count(), 0);
+    EXPECT_TRUE(prev->PreviewFonts->toPlainText().isEmpty());
+}
+
+TEST(UninstallFonts, TwoEntriesOfOneFamilyLeaveTheFirstCopy)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("duo");
+    TPrev *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+    prev->Button4Click();
+    EXPECT_TRUE(QFile::exists(folder + "/duo_glyph_test_regular.ttf"));
+    EXPECT_EQ(registered("Duo Glyph Test"), folder + "/duo_glyph_test_bold.ttf");
+    prev->Button5Click();
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{folder + "/duo_glyph_test_bold.ttf Removed  as font Duo Glyph Test ",
+                           " Removed  as font Duo Glyph Test "}));
+    EXPECT_TRUE(QFile::exists(folder + "/duo_glyph_test_regular.ttf"));
+    EXPECT_FALSE(QFile::exists(folder + "/duo_glyph_test_bold.ttf"));
+    EXPECT_EQ(registered("Duo Glyph Test"), "<none>");
+}
+
+TEST(UninstallFonts, AnEntryNeverRegisteredDeletesNothing)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("never");
+    TPrev *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
+    writeFile(folder + "/plain_gamma_glyph_test.ttf", "someone else's file");
+    prev->Button5->setEnabled(true);
+    prev->Button5Click();
+    EXPECT_EQ(messageLines(prev), QStringList{" Removed  as font Gamma Glyph Test "});
+    EXPECT_EQ(readFile(folder + "/plain_gamma_glyph_test.ttf"), "someone else's file");
+}
+
+TEST(UninstallFonts, AFileThatCannotBeDeletedShowsTheSystemsText)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("gone");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    QFile::remove(folder + "/plain_alpha_glyph_test.ttf");
+    prev->Button5Click();
+    EXPECT_EQ(messageLines(prev), QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "
+                                                       "No such file or directory"});
+}
+
+TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappen)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("after");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    prev->Button1Click();
+    EXPECT_TRUE(prev->Button5->isEnabled()); // Uninstall survives Remove Fonts
+    EXPECT_FALSE(prev->Edit3->isEnabled());
+    prev->Button5Click();
+    EXPECT_TRUE(messageLines(prev).isEmpty());
+    EXPECT_EQ(seams.started.size(), 1);
+    EXPECT_TRUE(prev->Edit3->isEnabled());
+    EXPECT_FALSE(prev->Button5->isEnabled());
+    EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
+}
+
+TEST(UninstallFonts, AValueOfAnotherTypeStopsBeforeRemoveFonts)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("typed");
+    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->Button4Click();
+    {
+        auto key = gv::RegistryKey::open(gv::kFontsKey);
+        key->writeInteger("Beta Glyph Test (TrueType)", 7);
+        key->close();
+    }
+    prev->Button5Click();
+    EXPECT_EQ(seams.errors, QStringList{"Invalid data type for 'Beta Glyph Test (TrueType)'"});
+    EXPECT_EQ(messageLines(prev),
+              QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "});
+    EXPECT_EQ(prev->ListFonts->count(), 2); // Remove Fonts did not run
+    EXPECT_TRUE(seams.started.isEmpty());
+    const std::array<bool, 9> states{false, false, false, false, false, false, true, true, false};
+    EXPECT_EQ(enabledStates(prev), states);
+    prev->Clear1->trigger();
+    EXPECT_TRUE(prev->OKButton->isEnabled());
+}
+
+TEST(InstallFonts, EndToEndTheFamilyIsSeenByFontconfigAndTheTableWindowUntilUninstalled)
+{
+    PreviewSeams seams;
+    TPrev *prev = openForInstall(seams, {"long_name_glyph_test.ttf"}, gv::userFontsFolder());
+    const QString family = "Glyph Test Family With A Very Long Name Indeed";
+    const auto fcList = [] {
+        QProcess p;
+        p.start("fc-list", {":", "family"});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto tableFamilies = [] {
+        Form1->FontsListDblClick();
+        return Form1->ListBox1->entries();
+    };
+    gv::createForm1();
+    EXPECT_FALSE(fcList().contains(family));
+    prev->Button4Click();
+    EXPECT_TRUE(fcList().contains(family));
+    EXPECT_TRUE(tableFamilies().contains(family));
+    EXPECT_EQ(messageLines(prev).size(), 1);
+
+    prev->Button5Click();
+    EXPECT_FALSE(fcList().contains(family));
+    EXPECT_FALSE(tableFamilies().contains(family));
+    EXPECT_FALSE(QFile::exists(gv::userFontsFolder() + "/long_name_glyph_test.ttf"));
+    EXPECT_EQ(registered(family), "<none>");
+    EXPECT_EQ(messageLines(prev).size(), 1);
+}
