@@ -328,3 +328,30 @@ TEST(OpenFonts, ClosingWithFontsListedStoresFirstThenUnloadsEverything)
     EXPECT_EQ(gv::IniFile(gv::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
     EXPECT_TRUE(seams.errors.isEmpty());
 }
+
+TEST(OpenFonts, ListCommandsAndACloseWaitForTheRunningOperation)
+{
+    PreviewSeams seams;
+    TPrev *prev = gv::createPrev();
+    prev->show();
+    // While Open Fonts processes messages, the user clears the list and closes the window.
+    bool closedAtOnce = true;
+    int listedWhenCleared = -1;
+    QTimer::singleShot(0, prev, [&] {
+        listedWhenCleared = prev->ListFonts->count();
+        prev->Clear1->trigger();
+        closedAtOnce = prev->close();
+    });
+    seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")};
+    prev->OKButtonClick();
+    EXPECT_GE(listedWhenCleared, 0);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(prev->ListFonts->count(), 2); // the clear was held back
+    EXPECT_TRUE(prev->isVisible());
+    // Once it has ended, the close runs: settings stored, fonts unloaded.
+    QApplication::processEvents();
+    EXPECT_FALSE(prev->isVisible());
+    EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
+    EXPECT_EQ(initialOpenDir(), testFontsDir());
+    EXPECT_EQ(gv::IniFile(gv::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
+}
