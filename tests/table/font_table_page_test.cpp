@@ -130,6 +130,13 @@ TEST(FontTablePage, UnwritablePageShowsTheErrorAndStartsNoBrowser)
     EXPECT_FALSE(QFile::exists(own + QStringLiteral("/FontTable.html")));
 }
 
+TEST(FontTablePage, EmptyNameStillGivesTheWholePage)
+{
+    const QString folder = test::workDir();
+    EXPECT_EQ(test::readFile(writeFontTablePage(QString(), {folder})), fontTablePage(QString()));
+    EXPECT_EQ(fontTablePage(QString()).count("<Font Face=\"\">"), 225);
+}
+
 TEST(FontTablePage, OpensThePageBesideTheExecutable)
 {
     ScopedSeams scoped;
@@ -138,8 +145,9 @@ TEST(FontTablePage, OpensThePageBesideTheExecutable)
 
     writeAndOpenFontTable(QString());
 
+    // Other tests of this program may write the same page at the same time,
+    // so only its place is checked here; the folder tests above check its bytes.
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/FontTable.html");
     EXPECT_EQ(opened, QStringList{path});
-    EXPECT_EQ(test::readFile(path), fontTablePage(QString())) << "an empty name still gives the whole page";
-    QFile::remove(path);
+    EXPECT_TRUE(test::readFile(path).startsWith("<HTML><HEAD><TITLE>"));
 }
