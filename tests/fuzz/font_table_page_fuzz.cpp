@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(between(line(1), "<HTML><HEAD><TITLE>", "</Title>") == name, "the title holds the name");
     FUZZ_CHECK(between(line(11), "<Div Align=Center><Font Color=#AA0000 Size=+3>", "</Font><BR>") == name,
                "the heading holds the name");
+    const QByteArray written = line(1).mid(19, line(1).size() - 19 - 8);
     int cells = 0;
     for (int n = 14; n <= 328; ++n) {
         const QByteArray l = line(n);
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray start = "<TD Width=20% Align=Center VAlign=Middle><Font Face=\"";
         const qsizetype close = l.lastIndexOf("\">");
         FUZZ_CHECK(l.startsWith(start) && close >= start.size(), "a cell line");
-        FUZZ_CHECK(fuzz::readHtmlText(l.mid(start.size(), close - start.size())) == name, "Face holds the name");
+        // The same bytes as the title, which read back as the name.
+        FUZZ_CHECK(l.mid(start.size(), close - start.size()) == written, "Face holds the name");
         ++cells;
     }
     FUZZ_CHECK(cells == 225, "225 cells");

@@ -14,7 +14,11 @@ std::optional<QString> readHtmlText(const QByteArray &bytes)
         if (b == '<' || b == '>' || b == '"')
             return std::nullopt;
         if (b != '&') {
-            out += decode(QByteArray(1, b), CodePage::Windows1251);
+            qsizetype run = i + 1;
+            while (run < bytes.size() && !QByteArrayView("<>\"&").contains(bytes.at(run)))
+                ++run;
+            out += decode(bytes.mid(i, run - i), CodePage::Windows1251);
+            i = run - 1;
             continue;
         }
         const qsizetype end = bytes.indexOf(';', i);

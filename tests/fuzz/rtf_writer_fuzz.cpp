@@ -6,6 +6,7 @@
 #include "preview/rtf_writer.h"
 #include "tests/fuzz/fuzz_support.h"
 
+#include <QRegularExpression>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,18 +115,28 @@ std::optional<ReadBack> readRtf(const QByteArray &rtf)
     return out;
 }
 
-// The document's text as RTF keeps it: breaks as "\n", control characters
+// Text as RTF keeps it: breaks as "\n", control characters
 // and embedded objects dropped.
-QString expectedText(const QTextDocument &document)
+QString expectedText(const QString &raw)
 {
     QString out;
-    for (QChar c : document.toRawText()) {
+    for (QChar c : raw) {
         const char16_t u = c.unicode();
         if (u == u'\n' || u == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             out += u'\n';
         else if (u == u'\t' || (u >= 0x20 && u != 0x7f && c != QChar::ObjectReplacementCharacter))
             out += c;
     }
+    return out;
+}
+
+// A family name as the font table keeps it: control characters dropped.
+QString withoutControls(const QString &raw)
+{
+    QString out;
+    for (QChar c : raw)
+        if (c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QChar::ObjectReplacementCharacter))
+            out += c;
     return out;
 }
 
@@ -165,16 +176,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             cursor.insertBlock(block, f);
         }
         cursor.insertText(text, f);
-        if (!text.isEmpty())
+        // Only a run with more than line breaks has a fragment in that family.
+        if (!QString(text).remove(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"))).isEmpty())
             families << family;
     }
 
     const QByteArray rtf = documentToRtf(document, dpi);
+    if (qEnvironmentVariableIsSet("FUZZ_VERBOSE"))
+        std::fprintf(stderr, "%s\nfamilies: %s\n", rtf.constData(), qPrintable(families.join(u'|')));
     FUZZ_CHECK(rtf.startsWith("{\\rtf1"), "an RTF document");
     const std::optional<ReadBack> back = readRtf(rtf);
     FUZZ_CHECK(back.has_value(), "7-bit text, balanced groups, only what the writer writes");
-    FUZZ_CHECK(back->text == expectedText(document), "the text reads back");
+    if (qEnvironmentVariableIsSet("FUZZ_VERBOSE"))
+        std::fprintf(stderr, "read back fonts: %s\ntext: %s\n", qPrintable(back->fonts.join(u'|')),
+                     qPrintable(back->text));
+    FUZZ_CHECK(back->text == expectedText(document.toRawText()), "the text reads back");
+    // Control characters have no place in RTF text; a family keeps the rest.
     for (const QString &family : families)
-        FUZZ_CHECK(back->fonts.contains(family), "every family is in the font table as it is");
+        FUZZ_CHECK(back->fonts.contains(withoutControls(family)), "every family is in the font table as it is");
     return 0;
 }
