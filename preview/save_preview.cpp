@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QSaveFile>
 #include <QTextEdit>
+#include <unistd.h>
 
 namespace gv {
 namespace {
@@ -49,9 +50,9 @@ void writeDocument(const QString &path, const std::function<bool(QIODevice &)> &
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw PlatformError(cannotCreateFile(path));
-    // Flushed here because commit() renames the file even after a failed
-    // flush of its buffer, which would replace a good file with a truncated one.
-    if (!write(file) || !file.flush()) {
+    // Flushed and synced here because commit() renames the file even after
+    // its own flush or sync failed, replacing a good file with a truncated one.
+    if (!write(file) || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         throw PlatformError(writeFailure);
     }
