@@ -165,6 +165,8 @@ void TForm1::ApplySelectedFont()
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setPlainText(samples[i]);
     const QString name = Memo1->toPlainText();
+    // A family of a font file the preview window loaded is drawable only once handed to Qt.
+    gv::fonts::ensureRenderable(name);
     // An empty name leaves a font's name as it is.
     if (!name.isEmpty()) {
         for (QPlainTextEdit *box : boxes) {
