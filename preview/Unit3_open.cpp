@@ -10,6 +10,7 @@
 #include "preview/install_folders.h"
 #include "preview/progress_gauge.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,7 +76,10 @@ void TPrev::OKButtonClick()
                                    gv::fonts::load(entry.path);
                                    gv::fonts::ensureRenderable(entry.family);
                                });
-            ini.writeString(kPrevOptions, QStringLiteral("InitialOpenDir"), openDir);
+            // Every entry stores the same folder; storing it again would
+            // only repeat the same write, so it is stored with the first.
+            if (i == firstNew)
+                ini.writeString(kPrevOptions, QStringLiteral("InitialOpenDir"), openDir);
             selectQuietly(0);
             PreviewFonts->moveCursor(QTextCursor::Start);
         }
@@ -98,7 +102,19 @@ void TPrev::discoverFamily(const QString &path)
     processPendingMessages();
     Gauge1->addProgress(1);
     m_lastOpenedPath = path;
-    const Discovery found = gv::preview::discoverFamily(path, &TPrev::processPendingMessages);
+    // The comparison runs once per installed family, thousands of times per
+    // file; pending messages are processed there whenever a frame's time
+    // (about 16 ms) has passed, which keeps the window as responsive as
+    // processing them before every comparison, without its cost.
+    QElapsedTimer sincePump;
+    sincePump.start();
+    const auto pumpNowAndThen = [&sincePump] {
+        if (sincePump.elapsed() >= 16) {
+            processPendingMessages();
+            sincePump.restart();
+        }
+    };
+    const Discovery found = gv::preview::discoverFamily(path, pumpNowAndThen);
     switch (found.outcome) {
     case Discovery::Outcome::SameCount:
         appendMessage(alreadyInstalledMessage(path) + kCrLf);

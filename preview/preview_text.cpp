@@ -76,6 +76,8 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
         cursor.insertText(text, format);
         cursor.insertBlock(cursor.blockFormat(), format);
     };
+    // One edit block per entry: the preview lays the entry out once, not per line.
+    cursor.beginEditBlock();
     line(entry.family, previewFormat(kPreviewFontFamily, sizes.fontName));
     line(entry.path, previewFormat(kPreviewFontFamily, sizes.fileName));
     if (afterFileLine)
@@ -83,6 +85,7 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
     line(sample, previewFormat(entry.family, sizes.sampleText));
     line(kSeparator, previewFormat(kPreviewFontFamily, sizes.fontName));
     cursor.setBlockCharFormat(previewFormat(kPreviewFontFamily, sizes.fontName));
+    cursor.endEditBlock();
 }
 
 void setPointSize(QTextDocument &document, const PreviewText &text, int start, int length, int spinValue)
