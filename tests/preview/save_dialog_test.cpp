@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -20,10 +21,19 @@ using namespace gv;
 
 namespace {
 
+// The dialog keeps its history in the user's Qt settings; keep it in the test's folder.
+void keepDialogHistoryInTheTestFolder()
+{
+    const QString config = test::workDir() + QStringLiteral("/config");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+}
+
 // Calls handler once each time a modal window comes up (again) while body
 // runs. The handler runs from the event loop, so it may close the window.
 void answerModals(const std::function<void(QWidget *)> &handler, const std::function<void()> &body)
 {
+    keepDialogHistoryInTheTestFolder();
     QPointer<QWidget> handled;
     QTimer poll;
     poll.setInterval(10);

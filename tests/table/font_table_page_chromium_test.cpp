@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -28,6 +29,10 @@ QByteArray runChromium(const QString &chromium, const QStringList &mode, const Q
                         QStringLiteral("--user-data-dir=%1/chromium-profile-%2").arg(test::workDir()).arg(++run)};
     args << mode << QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
     QProcess browser;
+    // Its crash-report settings go to the test's folders, not the user's.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), test::workDir() + QStringLiteral("/config"));
+    browser.setProcessEnvironment(env);
     // Its own process group, so a hung browser is ended with its helpers.
     browser.setChildProcessModifier([] { setpgid(0, 0); });
     browser.start(chromium, args);
