@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextEdit>
 #include <climits>
 
@@ -70,6 +71,19 @@ QIcon saveIcon()
 }
 
 QLineEdit *innerLineEdit(QSpinBox *box) { return box->findChild<QLineEdit *>(); }
+
+// The captions were measured in the design font; a wider substitute would
+// run them into the next control, so the font is narrowed until they fit.
+void condenseToFit(QWidget *w, const QString &text, int available)
+{
+    QFont f = w->font();
+    for (int stretch = 100; stretch >= 70; stretch -= 5) {
+        f.setStretch(stretch);
+        if (QFontMetrics(f).horizontalAdvance(text) <= available)
+            break;
+    }
+    w->setFont(f);
+}
 
 } // namespace
 
@@ -274,6 +288,15 @@ void TPrev::buildPanel()
     spin(SpinEdit2, "SpinEdit2", 10, QRect(292, 183, 57, 22));
     label(Label3, "Label3", QStringLiteral("Sample Text Size"), QPoint(359, 189));
     spin(SpinEdit3, "SpinEdit3", 20, QRect(462, 183, 57, 22));
+    for (const auto &[caption, box] : {std::pair{Label1, SpinEdit1}, {Label2, SpinEdit2}, {Label3, SpinEdit3}}) {
+        const int room = box->x() - caption->x() - 3;
+        condenseToFit(caption, caption->text(), room);
+        caption->adjustSize();
+        caption->resize(std::min(caption->width(), room), caption->height());
+    }
+    const int indicator = Virtual->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Virtual) +
+                          Virtual->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, Virtual);
+    condenseToFit(Virtual, Virtual->text(), Virtual->width() - indicator - 2);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -455,6 +478,7 @@ void TPrev::FormCreate()
         else
             Edit3->setEditText(QString());
     });
+    Edit3->lineEdit()->home(false); // the folder's start shows, as in a box without focus
 
     if (Edit2->text().isEmpty())
         Edit2->setText(QStringLiteral("Sample Text"));

@@ -1,0 +1,37 @@
+// Draws the preview window with five opened fonts, one selected, into
+// $GLYPHVANE_SCREENSHOT_DIR/preview-five-fonts.png; skipped without it.
+#include "tests/preview/prev_fixture.h"
+
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+
+using namespace gv::test;
+
+TEST(PreviewScreenshot, FiveFontsOneSelected)
+{
+    const QString dir = qEnvironmentVariable("GLYPHVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set GLYPHVANE_SCREENSHOT_DIR to write the screenshot";
+    PreviewSeams seams;
+    TPrev *prev = gv::createPrev();
+    prev->show();
+    for (const char *f : {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf", "plain_gamma_glyph_test.ttf",
+                          "plain_delta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"})
+        seams.openAnswer << testFont(f);
+    prev->Edit2->setText("The quick brown fox 0123");
+    prev->OKButtonClick();
+    ASSERT_EQ(prev->ListFonts->count(), 5);
+    prev->ListFonts->setCurrentRow(2);
+    ASSERT_EQ(prev->PreviewFonts->textCursor().selectedText(), "Gamma Glyph Test");
+    QApplication::processEvents();
+    QDir().mkpath(dir);
+    EXPECT_TRUE(prev->grab().save(dir + "/preview-five-fonts.png"));
+    prev->resize(1240, 625);
+    QApplication::processEvents();
+    EXPECT_TRUE(prev->grab().save(dir + "/preview-wide.png"));
+}
