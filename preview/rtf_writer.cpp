@@ -39,11 +39,11 @@ void appendText(QByteArray &out, const QString &text)
             // Control characters and embedded objects have no text to keep.
         } else {
             out += "\\u" + QByteArray::number(int(int16_t(u)));
-            const QByteArray fallback = c.isSurrogate() ? QByteArray("?") : encode(QString(c), CodePage::Windows1251);
-            if (uchar(fallback[0]) < 0x80)
-                out += fallback[0] == '\\' || fallback[0] == '{' || fallback[0] == '}' ? QByteArray("?") : fallback;
+            // The byte that readers without \\u show: windows-1251, else "?".
+            if (representable(c, CodePage::Windows1251))
+                out += "\\'" + encode(QString(c), CodePage::Windows1251).toHex();
             else
-                out += "\\'" + fallback.toHex();
+                out += '?';
         }
     }
 }
