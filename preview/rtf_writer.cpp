@@ -39,7 +39,7 @@ void appendText(QByteArray &out, const QString &text)
             // Control characters and embedded objects have no text to keep.
         } else {
             out += "\\u" + QByteArray::number(int(int16_t(u)));
-            // The byte that readers without \\u show: windows-1251, else "?".
+            // The byte that readers without \u show: windows-1251, else "?".
             if (representable(c, CodePage::Windows1251))
                 out += "\\'" + encode(QString(c), CodePage::Windows1251).toHex();
             else
