@@ -1,0 +1,49 @@
+// The save button of the real preview window after Open Fonts: the page is
+// made of the window's own opened-font list, font list and sample text.
+#include "preview/preview_page.h"
+#include "preview/rtf_writer.h"
+#include "preview/save_dialog.h"
+#include "tests/preview/prev_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace gv;
+
+TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
+{
+    test::PreviewSeams seams;
+    TPrev *prev = createPrev();
+    prev->show();
+    seams.openAnswer = {test::testFont(QStringLiteral("plain_alpha_glyph_test.ttf")),
+                        test::testFont(QStringLiteral("duo_glyph_test_regular.ttf"))};
+    prev->OKButtonClick();
+    ASSERT_EQ(prev->openedFonts().size(), 2);
+    ASSERT_TRUE(prev->BitBtn2->isEnabled());
+    prev->Edit2->setText(QStringLiteral("later & <sample>"));
+
+    const QString page = test::workDir() + QStringLiteral("/page.Html");
+    const QString rtf = test::workDir() + QStringLiteral("/preview.rtf");
+    QList<SaveDialogAnswer> answers = {{page, 3}, {rtf, 1}};
+    QList<QWidget *> parents;
+    ScopedSaveDialog dialog([&](QWidget *parent, const SaveDialogRequest &) {
+        parents << parent;
+        return answers.takeFirst();
+    });
+    QTest::mouseClick(prev->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(prev->BitBtn2, Qt::LeftButton);
+
+    EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join(';').toStdString();
+    EXPECT_EQ(parents, (QList<QWidget *>{prev, prev}));
+    const QList<preview::FontEntry> fonts = prev->openedFonts();
+    EXPECT_EQ(fonts[0].path, test::testFont(QStringLiteral("plain_alpha_glyph_test.ttf")));
+    EXPECT_EQ(test::readFile(page), previewPage(fonts, 2, QStringLiteral("later & <sample>")));
+    const QByteArray saved = test::readFile(rtf);
+    EXPECT_EQ(saved, documentToRtf(*prev->PreviewFonts->document(), prev->PreviewFonts->logicalDpiX()));
+    for (const preview::FontEntry &font : fonts)
+        EXPECT_TRUE(saved.contains(" " + font.family.toLatin1() + "\\par")) << font.family.toStdString();
+}
