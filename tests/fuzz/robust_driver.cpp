@@ -10,6 +10,8 @@
 //                                      Install Fonts and Uninstall Fonts
 //   robust_driver soak FOLDER N        N rounds of loading and unloading the fonts in
 //                                      FOLDER with notices; prints the resident size
+//   robust_driver soak-window FOLDER N N rounds of Open Fonts (every *.ttf in FOLDER) and
+//                                      Remove Fonts in the preview window; the same report
 //
 // Prints "round K" after each finished round; exits 3 when the error box
 // would have been shown.
@@ -151,6 +153,29 @@ int soak(const QString &folder, int rounds)
     return 0;
 }
 
+int soakWindow(const QString &folder, int rounds)
+{
+    const QStringList fonts = fontsIn(folder);
+    gv::seams().openFiles = [&](QWidget *, const gv::OpenFilesRequest &) { return fonts; };
+    TPrev *prev = gv::createPrev();
+    for (int r = 1; r <= rounds; ++r) {
+        prev->OKButtonClick();
+        const qsizetype opened = prev->openedFonts().size();
+        prev->Button1Click();
+        QCoreApplication::processEvents();
+        if (!gv::fonts::loadedPaths().isEmpty() || !prev->openedFonts().isEmpty() || opened != fonts.size()) {
+            std::fprintf(stderr, "round %d: opened %lld, left loaded %lld\n", r, static_cast<long long>(opened),
+                         static_cast<long long>(gv::fonts::loadedPaths().size()));
+            return 4;
+        }
+        if (r == 1 || r % 100 == 0)
+            std::printf("round %d opened %lld rss_kb %ld\n", r, static_cast<long long>(opened), residentKilobytes());
+        std::fflush(stdout);
+    }
+    gv::destroyWindows();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -180,6 +205,8 @@ int main(int argc, char **argv)
         return install(args.at(2), rounds);
     if (mode == QLatin1String("soak") && args.size() == 4)
         return soak(args.at(2), rounds);
-    std::fprintf(stderr, "usage: robust_driver write-files|close-table|close-preview N | install|soak FOLDER N\n");
+    if (mode == QLatin1String("soak-window") && args.size() == 4)
+        return soakWindow(args.at(2), rounds);
+    std::fprintf(stderr, "usage: robust_driver write-files|close-table|close-preview N | install|soak|soak-window FOLDER N\n");
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/windows.h"
 #include "platform/atomic_file.h"
+#include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
 #include "platform/platform_error.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -225,3 +227,111 @@ TEST(FaultsFoundByFuzzing, IntegerTextAtTheEdgesOfTheRange)
     for (const auto &c : cases)
         EXPECT_EQ(parseIniInteger(QString::fromLatin1(c.text), 99), c.expected) << c.text;
 }
+
+namespace {
+
+// Two fonts of two families copied where a test may delete them.
+QStringList scratchFonts()
+{
+    const QString folder = test::workDir() + QStringLiteral("/sources");
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (const char *name : {"soak-01.ttf", "soak-02.ttf"}) {
+        const QString path = folder + u'/' + QLatin1String(name);
+        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + QLatin1String(name), path);
+        paths << path;
+    }
+    return paths;
+}
+
+TPrev *previewWithFontsOpened(const QStringList &files)
+{
+    QDir().mkpath(userFontsFolder());
+    TPrev *prev = createPrev();
+    ScopedSeams seams;
+    gv::seams().openFiles = [&](QWidget *, const OpenFilesRequest &) { return files; };
+    prev->OKButtonClick();
+    EXPECT_EQ(prev->openedFonts().size(), files.size());
+    return prev;
+}
+
+QString valueName(const TPrev *prev, int k) { return prev->openedFonts().at(k).family + QStringLiteral(" (TrueType)"); }
+
+} // namespace
+
+TEST(FaultsDuringInstall, FontFileDeletedBetweenOpenAndInstallIsReportedAndNotRegistered)
+{
+    const QStringList files = scratchFonts();
+    TPrev *prev = previewWithFontsOpened(files);
+    ASSERT_TRUE(QFile::remove(files.at(0)));
+    const QString first = valueName(prev, 0), second = valueName(prev, 1); // the list empties at the end
+
+    ErrorBoxRecorder errors;
+    prev->Button4Click();
+    EXPECT_TRUE(errors.messages.isEmpty());
+    const QString pane = prev->RichEdit2->toPlainText();
+    EXPECT_TRUE(pane.contains(QStringLiteral("soak-01.ttf not installed as "))) << pane.toStdString();
+    EXPECT_TRUE(pane.contains(QStringLiteral("soak-02.ttf installed as "))) << pane.toStdString();
+    auto key = RegistryKey::open(kFontsKey);
+    EXPECT_FALSE(key->valueExists(first));
+    EXPECT_TRUE(QFileInfo(key->readString(second)).isFile());
+
+    prev->Button5Click();
+    EXPECT_TRUE(errors.messages.isEmpty());
+    EXPECT_FALSE(key->valueExists(second));
+    EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(FaultsDuringInstall, InstallFolderRemovedMidwayRegistersNothingMissing)
+{
+    TPrev *prev = previewWithFontsOpened(scratchFonts());
+    const QString folder = prev->Edit3->currentText();
+    ASSERT_EQ(folder, userFontsFolder());
+    // Runs at the first pending-message pass, right after the first entry.
+    QTimer::singleShot(0, prev, [folder] { QDir(folder).removeRecursively(); });
+    const QString first = valueName(prev, 0), second = valueName(prev, 1); // the list empties at the end
+
+    ErrorBoxRecorder errors;
+    prev->Button4Click();
+    EXPECT_TRUE(errors.messages.isEmpty());
+    auto key = RegistryKey::open(kFontsKey);
+    EXPECT_FALSE(key->valueExists(second)) << "no value for a copy that could not be made";
+    EXPECT_TRUE(prev->RichEdit2->toPlainText().contains(QStringLiteral("soak-02.ttf not installed as ")));
+
+    // Uninstall removes the value of the first entry, whose file went with the folder.
+    prev->Button5Click();
+    EXPECT_TRUE(errors.messages.isEmpty());
+    EXPECT_FALSE(key->valueExists(first));
+    EXPECT_TRUE(fonts::loadedPaths().isEmpty());
+}
+
+namespace {
+
+void installWithBrokenRegistry(bool damaged)
+{
+    TPrev *prev = previewWithFontsOpened(scratchFonts());
+    if (damaged)
+        test::writeFile(registryFilePath(), "{\"format\":\"glyphvane-registry\",\"vers");
+    else
+        setReadOnly(registryFilePath(), true);
+    const FileSnapshot before({registryFilePath()});
+
+    ErrorBoxRecorder errors;
+    prev->Button4Click();
+    ASSERT_EQ(errors.messages.size(), 1);
+    if (!damaged)
+        EXPECT_EQ(errors.messages.first(), failedToSetData(valueName(prev, 0)));
+    else
+        EXPECT_TRUE(errors.messages.first().contains(QStringLiteral("damaged"))) << errors.messages.first().toStdString();
+    EXPECT_EQ(before.changes(), QString());
+    EXPECT_FALSE(prev->RichEdit2->toPlainText().contains(QStringLiteral(" installed as ")));
+    setReadOnly(registryFilePath(), false);
+    prev->Clear1Click(); // the font list's context menu still empties the list
+    EXPECT_TRUE(fonts::loadedPaths().isEmpty());
+}
+
+} // namespace
+
+TEST(FaultsDuringInstall, ReadOnlyRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(false); }
+
+TEST(FaultsDuringInstall, DamagedRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(true); }
