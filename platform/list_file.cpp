@@ -24,6 +24,10 @@ QStringList parseListFile(const QByteArray &bytes)
 QByteArray formatListFile(const QStringList &entries)
 {
     QByteArray out;
+    // Reading skips a leading byte-order mark; an entry that starts with one
+    // (a name from a stranger's font) keeps it only behind a mark of our own.
+    if (!entries.isEmpty() && entries.first().startsWith(QChar(0xFEFF)))
+        out += "\xEF\xBB\xBF";
     for (const QString &e : entries)
         out += e.toUtf8() + "\r\n";
     return out;
