@@ -335,3 +335,14 @@ void installWithBrokenRegistry(bool damaged)
 TEST(FaultsDuringInstall, ReadOnlyRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(false); }
 
 TEST(FaultsDuringInstall, DamagedRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(true); }
+
+// An entry that starts with U+FEFF lost it on the next load: reading skips
+// a leading byte-order mark.
+TEST(FaultsFoundByFuzzing, ListEntryStartingWithAByteOrderMarkSurvivesSaveAndLoad)
+{
+    const QStringList entries{QString(QChar(0xFEFF)) + QStringLiteral("Hostile"), QStringLiteral("Arial")};
+    saveListFile(kFavouritesFileName, entries);
+    EXPECT_EQ(loadListFile(kFavouritesFileName), entries);
+    saveListFile(kFavouritesFileName, {QStringLiteral("Arial")});
+    EXPECT_EQ(test::readFile(kFavouritesFileName), "Arial\r\n") << "no mark where none is needed";
+}
