@@ -161,9 +161,11 @@ int soakWindow(const QString &folder, int rounds)
     for (int r = 1; r <= rounds; ++r) {
         prev->OKButtonClick();
         const qsizetype opened = prev->openedFonts().size();
+        const auto renderable = std::count_if(fonts.begin(), fonts.end(), gv::fonts::isRenderable);
         prev->Button1Click();
         QCoreApplication::processEvents();
-        if (!gv::fonts::loadedPaths().isEmpty() || !prev->openedFonts().isEmpty() || opened != fonts.size()) {
+        if (!gv::fonts::loadedPaths().isEmpty() || !prev->openedFonts().isEmpty() || opened != fonts.size()
+            || renderable != fonts.size()) {
             std::fprintf(stderr, "round %d: opened %lld, left loaded %lld\n", r, static_cast<long long>(opened),
                          static_cast<long long>(gv::fonts::loadedPaths().size()));
             return 4;
