@@ -72,7 +72,11 @@ QString IniText::value(const QString &section, const QString &key, bool *found) 
 
 void IniText::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + u'=' + value;
+    // Only the first line of a value is ever read back; the rest must not
+    // stand in the file as lines of its own, where a font's name could add
+    // sections and keys.
+    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+    const QString line = key + u'=' + value.left(value.indexOf(lineBreak));
     const int s = findSection(section);
     if (s < 0) {
         m_lines << u'[' + section + u']' << line;

@@ -28,8 +28,11 @@ QByteArray formatListFile(const QStringList &entries)
     // (a name from a stranger's font) keeps it only behind a mark of our own.
     if (!entries.isEmpty() && entries.first().startsWith(QChar(0xFEFF)))
         out += "\xEF\xBB\xBF";
+    // One line per entry: an entry with a line break (a font's name) keeps
+    // its first line rather than becoming several entries.
+    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
     for (const QString &e : entries)
-        out += e.toUtf8() + "\r\n";
+        out += e.left(e.indexOf(lineBreak)).toUtf8() + "\r\n";
     return out;
 }
 
