@@ -105,6 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(got == 12345 && parseIniInteger(text, -7) == -7, "anything else gives the default");
     }
 
+    // Writing any value adds at most the section and the key's line: a value
+    // never brings lines of its own.
+    if (cleanName(section, u']') && cleanName(key, u'=')) {
+        IniText any = parsed;
+        any.setValue(section, key, value);
+        const auto lines = [](const IniText &t) { return t.toString().count(QStringLiteral("\r\n")); };
+        FUZZ_CHECK(lines(any) <= lines(parsed) + 2, "a value adds no lines of its own");
+    }
+
     // Writing: the value reads back and no other key of the file changes.
     if (cleanName(section, u']') && cleanName(key, u'=') && cleanValue(value)) {
         IniText changed = parsed;

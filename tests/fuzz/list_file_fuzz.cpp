@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(written.endsWith("\r\n"), "every entry ends with CR LF");
     FUZZ_CHECK(written.count("\r\n") == entries.size(), "one CR LF per entry");
 
+    // Any entries, line breaks included, stay one line each.
+    QStringList wild = entries;
+    wild << QStringLiteral("a\r\n[Global]\rb\nc") << QString();
+    FUZZ_CHECK(parseListFile(formatListFile(wild)).size() == wild.size(), "one entry per line");
+
     // Text up to the first byte 0 decides the list; what follows it does not.
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)

@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "preview/Unit3.h"
 #include "table/Unit1.h"
+#include "table/table_controls.h"
 #include "tests/fuzz/robustness_support.h"
 #include "tests/support/test_env.h"
 
@@ -345,4 +346,24 @@ TEST(FaultsFoundByFuzzing, ListEntryStartingWithAByteOrderMarkSurvivesSaveAndLoa
     EXPECT_EQ(loadListFile(kFavouritesFileName), entries);
     saveListFile(kFavouritesFileName, {QStringLiteral("Arial")});
     EXPECT_EQ(test::readFile(kFavouritesFileName), "Arial\r\n") << "no mark where none is needed";
+}
+
+// A family name from a stranger's font with INI syntax and line breaks in it
+// goes into the settings file as ActiveFont and into FavFonts.qgv; what it
+// holds must not become settings of its own.
+TEST(HostileNamesInStoredFiles, FamilyNameWithIniSyntaxChangesNoOtherSetting)
+{
+    const QString hostile = QStringLiteral("Evil\r\n[PrevOptions]\r\nActive=Yes\r\nInitialOpenDir=/etc\r\nWidth=1");
+    ErrorBoxRecorder errors;
+    TForm1 *form = createForm1();
+    form->Memo1->setPlainText(hostile);
+    form->FavFonts->setEntries({hostile, QStringLiteral("Arial")});
+    form->FormClose();
+    destroyWindows();
+    EXPECT_TRUE(errors.messages.isEmpty());
+
+    const IniFile ini(kSettingsFileName);
+    EXPECT_EQ(ini.readString("PrevOptions", "InitialOpenDir", "<absent>"), "<absent>");
+    EXPECT_EQ(ini.readString("PrevOptions", "Active", "<absent>"), "<absent>");
+    EXPECT_EQ(loadListFile(kFavouritesFileName).size(), 2) << "one entry per favourite";
 }
