@@ -176,6 +176,26 @@ void ensureRenderable(const QString &family)
     }
 }
 
+void prepareRenderable(const QStringList &paths)
+{
+    if (!haveGuiApplication())
+        return;
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        LoadedFile &file = table().files[path];
+        if (file.qtId >= 0)
+            continue;
+        if (file.count == 0)
+            file.families = fontconfig::familiesOfFile(path);
+        if (file.families.isEmpty()) {
+            table().files.remove(path);
+            continue;
+        }
+        file.qtId = QFontDatabase::addApplicationFont(path);
+    }
+}
+
 bool isRenderable(const QString &path)
 {
     const auto it = table().files.constFind(path);

@@ -29,6 +29,12 @@ QStringList loadedPaths();
 // Makes the loaded files that hold family drawable by Qt (QFont(family)).
 // Does nothing for a family no loaded file holds.
 void ensureRenderable(const QString &family);
+// Hands files about to be loaded to Qt now, all together. Each hand-over
+// clears Qt's font caches, so every font in every window is matched again
+// on the next repaint: handing a batch over before drawing costs that once,
+// not once per file. A file not loaded by the next notice leaves Qt then.
+// Broken files are skipped.
+void prepareRenderable(const QStringList &paths);
 // Whether ensureRenderable() has handed path to Qt and it is still loaded (tests).
 bool isRenderable(const QString &path);
 

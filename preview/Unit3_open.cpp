@@ -61,6 +61,10 @@ void TPrev::OKButtonClick()
             Gauge1->setProgress(0);
             GaugeInfo->setText(QStringLiteral("Parsing Fonts"));
             Gauge1->setMaxValue(int(chosen.size()));
+            QStringList newFiles;
+            for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i)
+                newFiles << m_openedFonts.at(i).path;
+            gv::fonts::prepareRenderable(newFiles);
         }
 
         const QString openDir = folderOfFile(chosen.value(0));

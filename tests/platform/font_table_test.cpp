@@ -202,6 +202,32 @@ TEST(FontTable, EnsureRenderableIgnoresFamiliesNoLoadedFileHolds)
     EXPECT_TRUE(isRenderable(testFont("plain_epsilon_glyph_test.ttf")));
 }
 
+TEST(FontTable, FilesPreparedBeforeTheirLoadAreDrawableAndLeaveQtUnlessLoaded)
+{
+    const QString kept = testFont("aaaa_glyph_test.ttf");
+    const QString dropped = testFont("zzzz_glyph_test.ttf");
+    const QString broken = testFont("broken_text.ttf");
+    prepareRenderable({kept, dropped, broken, QString()});
+    EXPECT_TRUE(qtKnows(QStringLiteral("AAAA Glyph Test")));
+    EXPECT_TRUE(qtKnows(QStringLiteral("zzzz Glyph Test")));
+    EXPECT_EQ(loadCount(kept), 0) << "handing over to Qt is no load";
+    EXPECT_TRUE(loadedPaths().isEmpty());
+    EXPECT_FALSE(isRenderable(broken));
+
+    load(kept);
+    EXPECT_EQ(loadCount(kept), 1);
+    EXPECT_TRUE(isRenderable(kept));
+    notifyApplication();
+    EXPECT_TRUE(listed(QStringLiteral("AAAA Glyph Test")));
+    EXPECT_FALSE(listed(QStringLiteral("zzzz Glyph Test")));
+    EXPECT_TRUE(qtKnows(QStringLiteral("AAAA Glyph Test")));
+    EXPECT_FALSE(qtKnows(QStringLiteral("zzzz Glyph Test"))) << "a file never loaded leaves Qt at the notice";
+
+    unload(kept);
+    notifyApplication();
+    EXPECT_FALSE(qtKnows(QStringLiteral("AAAA Glyph Test")));
+}
+
 TEST(FontTable, CopyReplacingADrawnFileStaysDrawable)
 {
     const QString source = testFont("plain_gamma_glyph_test.ttf");
