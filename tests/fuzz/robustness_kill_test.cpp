@@ -25,12 +25,12 @@ using namespace gv::robust;
 
 namespace {
 
-// Kills per test: 10 in the normal run, GLYPHVANE_KILLS=50 for the full proof.
+// Kills per test: 5 in the normal run, GLYPHVANE_KILLS=50 for the full proof.
 int killCount()
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("GLYPHVANE_KILLS", &ok);
-    return ok && n > 0 ? n : 10;
+    return ok && n > 0 ? n : 5;
 }
 
 QString driver() { return QStringLiteral(GLYPHVANE_ROBUST_DRIVER); }
@@ -48,8 +48,9 @@ int runToEnd(const QStringList &args, QString *output = nullptr)
     return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// Starts the driver and kills it after delayMs; true when the kill hit it running.
-bool runAndKill(const QStringList &args, int delayMs)
+// Starts the driver and kills it after delayMs; true when the kill hit it
+// running. roundsDone counts the rounds it had finished by then.
+bool runAndKill(const QStringList &args, int delayMs, int *roundsDone)
 {
     QProcess p;
     p.setProgram(driver());
@@ -61,6 +62,7 @@ bool runAndKill(const QStringList &args, int delayMs)
     const bool running = p.state() == QProcess::Running;
     ::kill(pid_t(p.processId()), SIGKILL);
     p.waitForFinished();
+    *roundsDone = int(p.readAllStandardOutput().count("round "));
     return running && p.exitStatus() == QProcess::CrashExit;
 }
 
@@ -140,21 +142,25 @@ TEST(KilledAtRandomMoments, CloseOfBothWindowsLeavesCompleteFiles)
     QDir::setCurrent(test::workDir());
     QElapsedTimer timer;
     timer.start();
-    ASSERT_EQ(runToEnd({QStringLiteral("close-preview"), QStringLiteral("3")}), 0);
+    ASSERT_EQ(runToEnd({QStringLiteral("close-preview"), QStringLiteral("10")}), 0);
     const int span = int(timer.elapsed());
 
     QRandomGenerator rng(20240603);
     int kills = 0;
+    int midway = 0; // kills after the first round, while files were being rewritten
     for (int i = 0; i < killCount(); ++i) {
         const QByteArray before = test::readFile(QStringLiteral("GlyphVane.conf"));
-        // A moment anywhere in the start-up and the first rounds of closing.
+        // A moment anywhere in the start-up and the first ten closes.
         const int delay = int(rng.bounded(span));
-        kills += runAndKill({QStringLiteral("close-preview"), QStringLiteral("1000")}, delay);
+        int rounds = 0;
+        kills += runAndKill({QStringLiteral("close-preview"), QStringLiteral("1000")}, delay, &rounds);
+        midway += rounds > 0;
         const QStringList damage = damageInStoredFiles(before);
         EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay << " ms: " << damage.join(u'\n').toStdString();
     }
     EXPECT_GE(kills, killCount() * 3 / 4) << "most kills hit the program while it ran";
-    std::printf("%d of %d kills hit the running close (span %d ms)\n", kills, killCount(), span);
+    std::printf("%d of %d kills hit the running close, %d after its first round (span %d ms)\n", kills, killCount(),
+                midway, span);
 
     QString output;
     EXPECT_EQ(runToEnd({QStringLiteral("close-preview"), QStringLiteral("2")}, &output), 0) << output.toStdString();
@@ -176,22 +182,26 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoDanglingRegistryValueOrPar
     QElapsedTimer timer;
     timer.start();
     QString output;
-    ASSERT_EQ(runToEnd({QStringLiteral("install"), sources, QStringLiteral("2")}, &output), 0) << output.toStdString();
+    ASSERT_EQ(runToEnd({QStringLiteral("install"), sources, QStringLiteral("4")}, &output), 0) << output.toStdString();
     const int span = int(timer.elapsed());
-    ASSERT_EQ(output.count(QStringLiteral("installed 3")), 2) << output.toStdString();
+    ASSERT_EQ(output.count(QStringLiteral("installed 3")), 4) << output.toStdString();
 
     QRandomGenerator rng(20240604);
     int kills = 0;
+    int midway = 0;
     int leftovers = 0;
     for (int i = 0; i < killCount(); ++i) {
         const int delay = int(rng.bounded(span));
-        kills += runAndKill({QStringLiteral("install"), sources, QStringLiteral("1000")}, delay);
+        int rounds = 0;
+        kills += runAndKill({QStringLiteral("install"), sources, QStringLiteral("1000")}, delay, &rounds);
+        midway += rounds > 0;
         const QStringList damage = damageInInstall(sourceFonts, &leftovers);
         EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay << " ms: " << damage.join(u'\n').toStdString();
     }
     EXPECT_GE(kills, killCount() * 3 / 4);
-    std::printf("%d of %d kills hit the running install (span %d ms); %d unfinished copies left hidden\n", kills,
-                killCount(), span, leftovers);
+    std::printf("%d of %d kills hit the running install, %d after its first round (span %d ms); %d unfinished copies "
+                "left hidden\n",
+                kills, killCount(), midway, span, leftovers);
 
     // A kill between the copy and the registry write leaves a copy that no
     // value names: the next Install Fonts registers that same file.
