@@ -5,6 +5,7 @@
 #include "tests/support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -168,6 +169,28 @@ TEST(FontTable, FamiliesInFileAreTheNamesFontconfigGivesEachFace)
     };
     for (const Case &c : cases)
         EXPECT_EQ(familiesInFile(testFont(c.file)), c.families) << c.file;
+}
+
+TEST(FontTable, FamiliesInFileFollowAFileRewrittenInPlace)
+{
+    // Written over in place (same file, same size) and replaced by another
+    // file: each time the answer is the file's present content.
+    const QString path = test::workDir() + QStringLiteral("/rewritten.ttf");
+    const auto readFont = [](const char *name) { return test::readFile(testFont(name)); };
+    test::writeFile(path, readFont("plain_alpha_glyph_test.ttf"));
+    EXPECT_EQ(familiesInFile(path), QStringList{"Alpha Glyph Test"});
+    QByteArray damaged = readFont("plain_alpha_glyph_test.ttf");
+    damaged.fill('\0');
+    QFile inPlace(path);
+    ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+    inPlace.write(damaged);
+    inPlace.close();
+    EXPECT_TRUE(familiesInFile(path).isEmpty());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(files::copyNoReplace(testFont("plain_beta_glyph_test.ttf"), path), 0);
+    EXPECT_EQ(familiesInFile(path), QStringList{"Beta Glyph Test"});
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(familiesInFile(path).isEmpty());
 }
 
 TEST(FontTable, LoadedFamilyIsDrawableOnlyOnceMadeRenderable)
