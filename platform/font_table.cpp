@@ -94,7 +94,8 @@ void refreshFontconfigCache(const QString &folder)
         return;
     QProcess process;
     process.setProgram(QStringLiteral("fc-cache"));
-    process.setArguments({folder});
+    // Absolute, so a folder named like an option is still a folder.
+    process.setArguments({QFileInfo(folder).absoluteFilePath()});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
