@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FirstDuplicateSectionWins", "[S]\r\nK=1\r\n[S]\r\nK=2\r\nL=3\r\n", "S", "L", "<default>"},
         ReadCase{"KeyInOtherSectionNotFound", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", "<default>"},
         ReadCase{"SectionWithoutBracket", "[S\r\nK=v\r\n", "S", "K", "v"},
-        ReadCase{"BinaryJunkAround", QByteArray("\x01\xff\xfe junk\r\n[S]\r\nK=v\r\n\x00\x02", 24), "S", "K", "v"},
+        ReadCase{"BinaryJunkAround", QByteArray("\x01\xff\xfe junk\r\n[S]\r\nK=v\r\n\x00\x02", 22), "S", "K", "v"},
         ReadCase{"Windows1251File", "[S]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n", "S", "K",
                  QString::fromUtf8("Привет")},
         ReadCase{"Utf8File", "[S]\r\nK=\xd0\x9f\xd1\x80\xd0\xb8\r\n", "S", "K", QString::fromUtf8("При")}),
