@@ -7,6 +7,7 @@
 //
 // The first run generates the fonts into $TMPDIR/glyphvane-bench-discovery
 // (about a minute for the 2,000 faces); later runs reuse them.
+#include "bench/private_fontconfig.h"
 #include "platform/font_table.h"
 
 #include <QCoreApplication>
@@ -44,12 +45,8 @@ bool prepareFonts()
         if (!runGenerator({QStringLiteral("--faces"), QString::number(kFaces), facesDir()}))
             return false;
     }
-    const QByteArray config = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                              "<fontconfig>\n  <dir>" + QFile::encodeName(facesDir()) + "</dir>\n"
-                              "  <cachedir>" + QFile::encodeName(benchRoot() + QStringLiteral("/cache")) + "</cachedir>\n"
-                              "</fontconfig>\n";
-    QFile file(benchRoot() + QStringLiteral("/fonts.conf"));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(config) == config.size();
+    return writePrivateFontconfig(benchRoot() + QStringLiteral("/fonts.conf"), facesDir(),
+                                  benchRoot() + QStringLiteral("/cache"));
 }
 
 enum class Fonts { Machine, Generated };

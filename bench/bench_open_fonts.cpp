@@ -14,6 +14,7 @@
 // The first run generates the fonts into $TMPDIR/glyphvane-bench-open (a
 // minute or two); later runs reuse them. The program works in a temporary
 // folder with its own data folder, so no real settings or registry change.
+#include "bench/private_fontconfig.h"
 #include "app/windows.h"
 #include "platform/font_table.h"
 #include "platform/seams.h"
@@ -80,12 +81,8 @@ bool prepareFonts()
         if (!QFile::exists(copy))
             QFile::copy(testFonts + QStringLiteral("/dejavu_sans_clash.ttf"), copy);
     }
-    const QByteArray config = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                              "<fontconfig>\n  <dir>" + QFile::encodeName(installedDir()) + "</dir>\n"
-                              "  <cachedir>" + QFile::encodeName(benchRoot() + QStringLiteral("/cache")) + "</cachedir>\n"
-                              "</fontconfig>\n";
-    QFile file(benchRoot() + QStringLiteral("/fonts.conf"));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(config) == config.size();
+    return writePrivateFontconfig(benchRoot() + QStringLiteral("/fonts.conf"), installedDir(),
+                                  benchRoot() + QStringLiteral("/cache"));
 }
 
 enum class Fonts { Machine, Generated };
