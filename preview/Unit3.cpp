@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "platform/shell.h"
 #include "preview/install_folders.h"
+#include "preview/paint_pacer.h"
 #include "preview/panel_shapes.h"
 #include "preview/progress_gauge.h"
 #include "table/Unit1.h"
@@ -87,11 +88,17 @@ void condenseToFit(QWidget *w, const QString &text, int available)
 
 } // namespace
 
-TPrev::RunningOperation::RunningOperation(TPrev *window) : m_window(window) { ++m_window->m_running; }
+TPrev::RunningOperation::RunningOperation(TPrev *window) : m_window(window)
+{
+    if (m_window->m_running++ == 0)
+        m_window->m_paintPacer->setActive(true);
+}
 
 TPrev::RunningOperation::~RunningOperation()
 {
-    if (--m_window->m_running == 0 && m_window->m_closeDeferred) {
+    if (--m_window->m_running == 0)
+        m_window->m_paintPacer->setActive(false);
+    if (m_window->m_running == 0 && m_window->m_closeDeferred) {
         m_window->m_closeDeferred = false;
         QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
     }
@@ -100,6 +107,7 @@ TPrev::RunningOperation::~RunningOperation()
 TPrev::TPrev()
 {
     setObjectName(QStringLiteral("Prev"));
+    m_paintPacer = new gv::preview::PaintPacer(this);
     setWindowTitle(QStringLiteral("Preview Fonts"));
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);

@@ -27,6 +27,7 @@ namespace gv::links {
 class ClickableLabel;
 }
 namespace gv::preview {
+class PaintPacer;
 class BevelPanel;
 class ProgressGauge;
 class RoundedShape;
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<gv::preview::AnchorSet> m_windowAnchors;
     std::unique_ptr<gv::preview::AnchorSet> m_panelAnchors;
     gv::PreviewSaver m_saver;
+    gv::preview::PaintPacer *m_paintPacer = nullptr;
     int m_running = 0;
     bool m_closeDeferred = false;
 };

@@ -109,11 +109,13 @@ void TPrev::discoverFamily(const QString &path)
     // The comparison runs once per installed family, thousands of times per
     // file; pending messages are processed there whenever a frame's time
     // (about 16 ms) has passed, which keeps the window as responsive as
-    // processing them before every comparison, without its cost.
+    // processing them before every comparison, without its cost. Even the
+    // clock is read only every few dozen comparisons.
     QElapsedTimer sincePump;
     sincePump.start();
-    const auto pumpNowAndThen = [&sincePump] {
-        if (sincePump.elapsed() >= 16) {
+    unsigned comparisons = 0;
+    const auto pumpNowAndThen = [&sincePump, &comparisons] {
+        if (++comparisons % 64 == 0 && sincePump.elapsed() >= 16) {
             processPendingMessages();
             sincePump.restart();
         }

@@ -19,8 +19,7 @@ void ProgressGauge::setMaxValue(int max)
     // A zero range would turn QProgressBar into a busy indicator; the range
     // only mirrors ours for accessibility, painting is our own.
     setRange(0, std::max(m_max, 1));
-    setValue(m_progress);
-    update();
+    mirrorValue();
 }
 
 void ProgressGauge::setProgress(int value)
@@ -29,7 +28,16 @@ void ProgressGauge::setProgress(int value)
     if (clamped == m_progress)
         return;
     m_progress = clamped;
+    mirrorValue();
+}
+
+// QProgressBar::setValue() repaints the whole window at once, on every step;
+// the bar is drawn with the next processing of pending messages instead.
+void ProgressGauge::mirrorValue()
+{
+    setUpdatesEnabled(false);
     setValue(m_progress);
+    setUpdatesEnabled(true);
     update();
 }
 

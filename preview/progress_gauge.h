@@ -22,6 +22,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void mirrorValue();
+
     int m_max = 100;
     int m_progress = 0;
 };
