@@ -4,6 +4,7 @@
 
 #include "links/portal_links.h"
 #include "table/cells.h"
+#include "table/flat_scroll_bar_style.h"
 #include "table/form_style.h"
 #include "table/table_controls.h"
 
@@ -119,6 +120,7 @@ void TForm1::buildUi()
     ScrollBox1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     ScrollBox1->verticalScrollBar()->setTracking(true);
     ScrollBox1->verticalScrollBar()->setSingleStep(10);
+    gv::installFlatScrollBarStyle(ScrollBox1->verticalScrollBar());
     for (int k = 1; k <= gv::cells::kCellCount; ++k) {
         auto *cell = new gv::CharacterCell(ScrollBox1->content());
         cell->setObjectName(gv::cells::cellName(k));
