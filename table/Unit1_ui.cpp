@@ -121,13 +121,15 @@ void TForm1::buildUi()
     ScrollBox1->verticalScrollBar()->setTracking(true);
     ScrollBox1->verticalScrollBar()->setSingleStep(10);
     gv::installFlatScrollBarStyle(ScrollBox1->verticalScrollBar());
+    // The cells inherit their one font from the table's content as they are
+    // made, rather than each being handed it and laid out again.
+    QFont cellFont = designFont(gv::form::kCellFontPixels);
+    cellFont.setStyleStrategy(QFont::NoFontMerging);
+    ScrollBox1->content()->setFont(cellFont);
     for (int k = 1; k <= gv::cells::kCellCount; ++k) {
         auto *cell = new gv::CharacterCell(ScrollBox1->content());
         cell->setObjectName(gv::cells::cellName(k));
         cell->setGeometry(gv::cells::formGeometry(k));
-        QFont font = designFont(gv::form::kCellFontPixels);
-        font.setStyleStrategy(QFont::NoFontMerging);
-        cell->setFont(font);
         cell->setReadOnly(k != 2); // the "!" cell takes typing
         Items[size_t(k - 1)] = cell;
     }
