@@ -184,12 +184,9 @@ void TForm1::buildUi()
         setTextColour(*l.label, grey);
     }
 
-    GroupBox1 = named(new QGroupBox(QStringLiteral("Options"), this), "GroupBox1");
-    GroupBox1->setGeometry(337, 490, 343, 64);
     // The caption sits in the frame's top line, as in the design.
-    GroupBox1->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    GroupBox1 = named(new gv::CaptionFrameGroupBox(QStringLiteral("Options"), this), "GroupBox1");
+    GroupBox1->setGeometry(337, 490, 343, 64);
     StaticText1 = makeLabel(this, "StaticText1", QStringLiteral("Font Size"), QRect(353, 505, 68, 20),
                             designFont(13, true));
     ScrollBar1 = makeSizeBar(this, "ScrollBar1", 505, 250, 2, 32);

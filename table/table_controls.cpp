@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
 
 namespace gv {
@@ -130,6 +132,58 @@ void DoubleClickMemo::mouseDoubleClickEvent(QMouseEvent *event)
     QTextEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+void CaptionFrameGroupBox::paintEvent(QPaintEvent *)
+{
+    constexpr int frameTop = 6;
+    constexpr int captionLeft = 8;
+    constexpr int captionPadding = 2;
+    constexpr qreal radius = 2;
+    constexpr qreal pen = 1;
+
+    QPainter p(this);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect caption(captionLeft + captionPadding, 0,
+                        metrics.size(Qt::TextShowMnemonic, title() + u' ').width(), metrics.height());
+    p.save();
+    p.setClipRegion(QRegion(rect()) - caption.adjusted(-captionPadding, 0, captionPadding, 0));
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = palette().color(QPalette::Mid);
+    const QRectF frame(rect().adjusted(0, frameTop, 0, 0));
+    const qreal l = frame.left(), t = frame.top(), r = frame.right(), b = frame.bottom();
+    // Straight edges between the corners, then each corner as the two
+    // half arcs its edges end in.
+    p.fillRect(QRectF(l + radius, b - pen, r - l - 2 * radius, pen), colour);
+    p.fillRect(QRectF(r - pen, t + radius, pen, b - t - 2 * radius), colour);
+    p.fillRect(QRectF(l + radius, t, r - l - 2 * radius, pen), colour);
+    p.fillRect(QRectF(l, t + radius, pen, b - t - 2 * radius), colour);
+    p.setPen(QPen(colour, pen));
+    p.setBrush(Qt::NoBrush);
+    const qreal d = 2 * radius - pen;
+    const QRectF topLeft(l + pen / 2, t + pen / 2, d, d);
+    const QRectF topRight(r - 2 * radius + pen / 2, t + pen / 2, d, d);
+    const QRectF bottomLeft(l + pen / 2, b - 2 * radius + pen / 2, d, d);
+    const QRectF bottomRight(r - 2 * radius + pen / 2, b - 2 * radius + pen / 2, d, d);
+    p.drawArc(bottomRight, 270 * 16, 45 * 16);
+    p.drawArc(bottomLeft, 225 * 16, 45 * 16);
+    p.drawArc(bottomRight, 315 * 16, 45 * 16);
+    p.drawArc(topRight, 0, 45 * 16);
+    p.drawArc(topLeft, 90 * 16, 45 * 16);
+    p.drawArc(topRight, 45 * 16, 45 * 16);
+    p.drawArc(topLeft, 135 * 16, 45 * 16);
+    p.drawArc(bottomLeft, 180 * 16, 45 * 16);
+    p.restore();
+
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    QPalette colours = palette();
+    if (option.textColor.isValid())
+        colours.setColor(QPalette::WindowText, option.textColor);
+    style()->drawItemText(&p, caption, flags, colours, isEnabled(), title(), QPalette::WindowText);
 }
 
 void ShapeFrame::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 // The small control kinds the character-table window is made of, where Qt's
 // own widgets behave differently from what the window relies on.
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +69,19 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// A group box drawn as a 1-pixel rounded frame in the palette's mid colour,
+// 6 pixels below its top, with the caption set into the frame's top line 8
+// pixels from the left. Painted here rather than by a style sheet, which
+// costs the window's polish, paint and teardown a style of its own.
+class CaptionFrameGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A filled rectangle with a 1-pixel black outline.
