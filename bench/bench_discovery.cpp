@@ -49,29 +49,9 @@ bool prepareFonts()
                                   benchRoot() + QStringLiteral("/cache"));
 }
 
-enum class Fonts { Machine, Generated };
-
-// Points fontconfig at the machine's configuration or at the generated faces,
-// the way an installation does: a broadcast re-reads fontconfig.
-void useFonts(Fonts fonts)
-{
-    static Fonts current = Fonts::Machine;
-    if (fonts == current)
-        return;
-    current = fonts;
-    if (fonts == Fonts::Generated) {
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(benchRoot() + QStringLiteral("/fonts.conf")));
-        gv::fonts::broadcast(facesDir()); // also builds the cache for the faces once
-    } else {
-        qunsetenv("FONTCONFIG_FILE");
-        gv::fonts::broadcast(benchRoot() + QStringLiteral("/no-such-folder"));
-    }
-    gv::fonts::installedFamilies(); // the list a window would hold already
-}
-
 void DiscoveryCycle(benchmark::State &state, Fonts fonts)
 {
-    useFonts(fonts);
+    useFonts(fonts, benchRoot() + QStringLiteral("/fonts.conf"), facesDir());
     const QString path = discoveredFont();
     const qsizetype installed = gv::fonts::installedFamilies().size();
     for (auto _ : state) {
@@ -90,7 +70,7 @@ void DiscoveryCycle(benchmark::State &state, Fonts fonts)
 
 void FamilyNameFloor(benchmark::State &state, Fonts fonts)
 {
-    useFonts(fonts);
+    useFonts(fonts, benchRoot() + QStringLiteral("/fonts.conf"), facesDir());
     FT_Library library = nullptr;
     FT_Init_FreeType(&library);
     const QByteArray path = QFile::encodeName(discoveredFont());

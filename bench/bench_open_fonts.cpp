@@ -85,26 +85,7 @@ bool prepareFonts()
                                   benchRoot() + QStringLiteral("/cache"));
 }
 
-enum class Fonts { Machine, Generated };
 enum class Files { New, Installed };
-
-// Points fontconfig at the machine's configuration or at the generated
-// faces; a broadcast re-reads it, as after an installation.
-void useFonts(Fonts fonts)
-{
-    static Fonts current = Fonts::Machine;
-    if (fonts == current)
-        return;
-    current = fonts;
-    if (fonts == Fonts::Generated) {
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(benchRoot() + QStringLiteral("/fonts.conf")));
-        gv::fonts::broadcast(installedDir());
-    } else {
-        qunsetenv("FONTCONFIG_FILE");
-        gv::fonts::broadcast(benchRoot() + QStringLiteral("/no-such-folder"));
-    }
-    gv::fonts::installedFamilies();
-}
 
 QStringList chosenFiles(Fonts fonts, Files files)
 {
@@ -141,7 +122,7 @@ double floorSeconds(const QStringList &paths)
 
 void FamilyNameFloor(benchmark::State &state, Fonts fonts, Files files)
 {
-    useFonts(fonts);
+    useFonts(fonts, benchRoot() + QStringLiteral("/fonts.conf"), installedDir());
     const QStringList paths = chosenFiles(fonts, files);
     for (auto _ : state)
         state.SetIterationTime(floorSeconds(paths));
@@ -149,7 +130,7 @@ void FamilyNameFloor(benchmark::State &state, Fonts fonts, Files files)
 
 void OpenFonts(benchmark::State &state, Fonts fonts, Files files)
 {
-    useFonts(fonts);
+    useFonts(fonts, benchRoot() + QStringLiteral("/fonts.conf"), installedDir());
     const QStringList paths = chosenFiles(fonts, files);
     gv::ScopedSeams scope;
     gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };

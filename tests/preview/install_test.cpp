@@ -31,11 +31,7 @@ QString registered(const QString &family)
 // the install folder set.
 TPrev *openForInstall(PreviewSeams &seams, const QStringList &files, const QString &folder)
 {
-    TPrev *prev = gv::createPrev();
-    seams.openAnswer.clear();
-    for (const QString &f : files)
-        seams.openAnswer << (f.startsWith('/') ? f : testFont(f));
-    prev->OKButtonClick();
+    TPrev *prev = openFonts(seams, files);
     prev->Edit3->setEditText(folder);
     return prev;
 }

@@ -30,16 +30,6 @@ namespace {
 
 QString initialOpenDir() { return gv::IniFile(gv::kSettingsFileName).readString("PrevOptions", "InitialOpenDir", "<absent>"); }
 
-TPrev *openFonts(PreviewSeams &seams, const QStringList &files)
-{
-    TPrev *prev = gv::createPrev();
-    seams.openAnswer.clear();
-    for (const QString &f : files)
-        seams.openAnswer << testFont(f);
-    prev->OKButtonClick();
-    return prev;
-}
-
 QStringList listItems(const TPrev *prev)
 {
     QStringList items;

@@ -31,6 +31,16 @@ PreviewSeams::PreviewSeams()
 
 QString testFont(const QString &fileName) { return testFontsDir() + QLatin1Char('/') + fileName; }
 
+TPrev *openFonts(PreviewSeams &seams, const QStringList &files)
+{
+    TPrev *prev = createPrev();
+    seams.openAnswer.clear();
+    for (const QString &f : files)
+        seams.openAnswer << (f.startsWith(QLatin1Char('/')) ? f : testFont(f));
+    prev->OKButtonClick();
+    return prev;
+}
+
 std::array<bool, 9> enabledStates(const TPrev *p)
 {
     return {p->OKButton->isEnabled(), p->Virtual->isEnabled(), p->Button1->isEnabled(),

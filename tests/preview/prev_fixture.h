@@ -29,6 +29,10 @@ private:
 // A test font's full path.
 QString testFont(const QString &fileName);
 
+// A new preview window that has run Open Fonts on files: test-font names,
+// or full paths.
+TPrev *openFonts(PreviewSeams &seams, const QStringList &files);
+
 // The preview window's enabled states in the table's column order.
 std::array<bool, 9> enabledStates(const TPrev *prev);
 

@@ -26,16 +26,6 @@ namespace {
 
 const QStringList kThree{"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf", "plain_gamma_glyph_test.ttf"};
 
-TPrev *openFonts(PreviewSeams &seams, const QStringList &files)
-{
-    TPrev *prev = gv::createPrev();
-    seams.openAnswer.clear();
-    for (const QString &f : files)
-        seams.openAnswer << testFont(f);
-    prev->OKButtonClick();
-    return prev;
-}
-
 QString entryText(const QString &family, const QString &file, const QString &sample = "Sample Text")
 {
     return family + kCrLf + testFont(file) + kCrLf + sample + kCrLf + kSeparator + kCrLf;
