@@ -96,9 +96,10 @@ TPrev::RunningOperation::RunningOperation(TPrev *window) : m_window(window)
 
 TPrev::RunningOperation::~RunningOperation()
 {
-    if (--m_window->m_running == 0)
-        m_window->m_paintPacer->setActive(false);
-    if (m_window->m_running == 0 && m_window->m_closeDeferred) {
+    if (--m_window->m_running > 0)
+        return;
+    m_window->m_paintPacer->setActive(false);
+    if (m_window->m_closeDeferred) {
         m_window->m_closeDeferred = false;
         QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
     }
