@@ -13,5 +13,5 @@ int main(int argc, char *argv[])
     // Each window's close handler ends the program itself; hiding one window
     // to show the other must never end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    return gv::runGlyphVane();
+    return gv::app::runGlyphVane();
 }

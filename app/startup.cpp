@@ -1,37 +1,33 @@
 #include "app/startup.h"
 
-#include "app/settings.h"
 #include "app/windows.h"
 #include "platform/ini_file.h"
-#include "preview/Unit3.h"
-#include "table/Unit1.h"
+#include "platform/settings.h"
+#include "preview/preview_window.h"
+#include "table/table_window.h"
 
 #include <QApplication>
 
-namespace gv {
+namespace gv::app {
 
 FirstWindow chooseFirstWindow(const QString &installed, const QString &currentApp)
 {
-    if (installed != kYes)
+    if (installed != settings::kYes)
         return FirstWindow::CharacterTable;
-    if (currentApp == QLatin1String("GlyphVane"))
+    if (currentApp == settings::kCurrentAppTable)
         return FirstWindow::CharacterTable;
-    if (currentApp == QLatin1String("Prev"))
+    if (currentApp == settings::kCurrentAppPreview)
         return FirstWindow::Preview;
     return FirstWindow::None;
 }
 
 int runGlyphVane()
 {
-    const IniFile settings(kSettingsFileName);
-    const QString installed = settings.readString(QStringLiteral("Global"), QStringLiteral("Installed"), QString());
-    const QString currentApp = installed == kYes
-        ? settings.readString(QStringLiteral("Global"), QStringLiteral("CurrentApp"), QString())
-        : QString();
+    const settings::GlobalSection global = settings::readGlobal(IniFile(settings::kSettingsFileName));
     QWidget *mainWindow = nullptr;
-    switch (chooseFirstWindow(installed, currentApp)) {
-    case FirstWindow::CharacterTable: mainWindow = createForm1(); break;
-    case FirstWindow::Preview: mainWindow = createPrev(); break;
+    switch (chooseFirstWindow(global.installed, global.currentApp)) {
+    case FirstWindow::CharacterTable: mainWindow = createTableWindow(); break;
+    case FirstWindow::Preview: mainWindow = createPreviewWindow(); break;
     case FirstWindow::None: return 0;
     }
     mainWindow->show();
@@ -40,4 +36,4 @@ int runGlyphVane()
     return code;
 }
 
-} // namespace gv
+} // namespace gv::app

@@ -2,7 +2,7 @@
 // Which window the program opens first, from the two keys of section Global.
 #include <QString>
 
-namespace gv {
+namespace gv::app {
 
 enum class FirstWindow { CharacterTable, Preview, None };
 
@@ -13,4 +13,4 @@ FirstWindow chooseFirstWindow(const QString &installed, const QString &currentAp
 // window and runs the message loop. Returns the process's exit code.
 int runGlyphVane();
 
-} // namespace gv
+} // namespace gv::app

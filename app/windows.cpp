@@ -1,37 +1,67 @@
 #include "app/windows.h"
 
-#include "preview/Unit3.h"
-#include "table/Unit1.h"
+#include "preview/preview_window.h"
+#include "table/table_window.h"
 
-TForm1 *Form1 = nullptr;
-TPrev *Prev = nullptr;
+namespace gv::app {
+namespace {
 
-namespace gv {
+table::TableWindow *theTable = nullptr;
+preview::PreviewWindow *thePreview = nullptr;
 
-TForm1 *createForm1()
+void bringToFront(QWidget *window)
 {
-    if (!Form1) {
-        Form1 = new TForm1;
-        Form1->FormCreate();
-    }
-    return Form1;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
-TPrev *createPrev()
+} // namespace
+
+table::TableWindow *tableWindow() { return theTable; }
+preview::PreviewWindow *previewWindow() { return thePreview; }
+
+table::TableWindow *createTableWindow()
 {
-    if (!Prev) {
-        Prev = new TPrev;
-        Prev->FormCreate();
+    if (!theTable) {
+        theTable = new table::TableWindow;
+        QObject::connect(theTable, &table::TableWindow::previewRequested, theTable, &showPreviewWindow);
+        theTable->initialize();
     }
-    return Prev;
+    return theTable;
 }
+
+preview::PreviewWindow *createPreviewWindow()
+{
+    if (!thePreview) {
+        thePreview = new preview::PreviewWindow;
+        QObject::connect(thePreview, &preview::PreviewWindow::tableRequested, thePreview, &showTableWindow);
+        // The program ends through either window; ending through the preview
+        // stores the table's state first.
+        thePreview->setCloseTable([] {
+            if (theTable) {
+                theTable->storeStateAndQuit();
+                theTable->hide();
+            }
+        });
+        std::optional<preview::PreviewWindow::TableState> table;
+        if (theTable)
+            table = preview::PreviewWindow::TableState{theTable->sampleText(), theTable->pos()};
+        thePreview->initialize(table);
+    }
+    return thePreview;
+}
+
+void showTableWindow() { bringToFront(createTableWindow()); }
+
+void showPreviewWindow() { bringToFront(createPreviewWindow()); }
 
 void destroyWindows()
 {
-    delete Prev;
-    Prev = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    delete thePreview;
+    thePreview = nullptr;
+    delete theTable;
+    theTable = nullptr;
 }
 
-} // namespace gv
+} // namespace gv::app

@@ -1,20 +1,30 @@
 #pragma once
-// The two top-level windows, each created at most once per run and then
-// only hidden and shown.
-class TForm1;
-class TPrev;
+// The one door between the two top-level windows: each is created at most
+// once per run and then only hidden and shown, and each reaches the other
+// only through the requests wired here.
+namespace gv::table {
+class TableWindow;
+}
+namespace gv::preview {
+class PreviewWindow;
+}
 
-extern TForm1 *Form1; // the character-table window, null until created
-extern TPrev *Prev;   // the preview window, null until created
+namespace gv::app {
 
-namespace gv {
+// The windows, null until created.
+table::TableWindow *tableWindow();
+preview::PreviewWindow *previewWindow();
 
-// Create the window if its reference is empty (the reference is set before
-// its creation handler runs) and return it.
-TForm1 *createForm1();
-TPrev *createPrev();
+// Create the window if it does not exist yet (it is reachable through the
+// functions above before its state is restored) and return it.
+table::TableWindow *createTableWindow();
+preview::PreviewWindow *createPreviewWindow();
 
-// Deletes both windows and empties the references (end of run, tests).
+// Create if needed, show and activate.
+void showTableWindow();
+void showPreviewWindow();
+
+// Deletes both windows (end of run, tests).
 void destroyWindows();
 
-} // namespace gv
+} // namespace gv::app

@@ -4,13 +4,13 @@
 // of bytes.
 //
 //   ninja -C <build> bench_documents && <build>/bench/bench_documents
-#include "preview/preview_bitmap.h"
-#include "preview/preview_page.h"
+#include "documents/preview_bitmap.h"
+#include "documents/preview_page.h"
 #include "preview/preview_text.h"
-#include "preview/rtf_writer.h"
+#include "documents/rtf_writer.h"
 #include "preview/save_dialog.h"
 #include "preview/save_preview.h"
-#include "table/font_table_page.h"
+#include "documents/font_table_page.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -75,7 +75,7 @@ Preview &preview()
 void FontTablePageBytes(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(gv::fontTablePage(QStringLiteral("Verdana")));
+        benchmark::DoNotOptimize(gv::documents::fontTablePage(QStringLiteral("Verdana")));
 }
 BENCHMARK(FontTablePageBytes)->Unit(benchmark::kMicrosecond);
 
@@ -83,7 +83,7 @@ void FontTablePageWritten(benchmark::State &state)
 {
     const QStringList folder = {g_dir->path()};
     for (auto _ : state)
-        benchmark::DoNotOptimize(gv::writeFontTablePage(QStringLiteral("Verdana"), folder));
+        benchmark::DoNotOptimize(gv::documents::writeFontTablePage(QStringLiteral("Verdana"), folder));
 }
 BENCHMARK(FontTablePageWritten)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -92,7 +92,7 @@ void PreviewRtfBytes(benchmark::State &state)
     Preview &p = preview();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray rtf = gv::documentToRtf(*p.edit->document(), 96);
+        const QByteArray rtf = gv::documents::documentToRtf(*p.edit->document(), 96);
         bytes += rtf.size();
     }
     state.SetBytesProcessed(bytes);
@@ -104,7 +104,7 @@ void PreviewHtmlBytes(benchmark::State &state)
     Preview &p = preview();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray page = gv::previewPage(p.entries, kEntries, p.sample);
+        const QByteArray page = gv::documents::previewPage(p.entries, kEntries, p.sample);
         bytes += page.size();
     }
     state.SetBytesProcessed(bytes);
@@ -114,9 +114,9 @@ BENCHMARK(PreviewHtmlBytes)->Unit(benchmark::kMicrosecond);
 void PreviewBitmapDrawn(benchmark::State &state)
 {
     Preview &p = preview();
-    const QSize size = gv::previewBitmapSize(p.edit->document()->size(), p.edit->size());
+    const QSize size = gv::documents::previewBitmapSize(p.edit->document()->size(), p.edit->size());
     for (auto _ : state)
-        benchmark::DoNotOptimize(gv::renderPreviewBitmap(*p.edit->document(), size));
+        benchmark::DoNotOptimize(gv::documents::renderPreviewBitmap(*p.edit->document(), size));
     state.counters["width"] = size.width();
     state.counters["height"] = size.height();
 }
@@ -128,12 +128,11 @@ void SavePreview(benchmark::State &state)
     static const char *names[] = {"", "preview.rtf", "preview.doc", "preview.Html", "preview.bmp"};
     const int type = int(state.range(0));
     const QString path = g_dir->path() + QLatin1Char('/') + QLatin1String(names[type]);
-    gv::ScopedSaveDialog dialog([&](QWidget *, const gv::SaveDialogRequest &) { return gv::SaveDialogAnswer{path, type}; });
+    gv::preview::ScopedSaveDialog dialog([&](QWidget *, const gv::preview::SaveDialogRequest &) { return gv::preview::SaveDialogAnswer{path, type}; });
     Preview &p = preview();
-    gv::PreviewSaver saver;
-    saver.setOpenedFonts([&p] { return p.entries; });
+    gv::preview::PreviewSaver saver;
     for (auto _ : state)
-        saver.run(&p.window, p.edit);
+        saver.run(&p.window, p.edit, p.entries, int(p.entries.size()), QStringLiteral("Sample Text"));
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
     state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
 }
@@ -144,7 +143,7 @@ BENCHMARK(SavePreview)->Arg(1)->Arg(3)->Arg(4)->ArgName("type")->Unit(benchmark:
 void FwriteBitmapBytes(benchmark::State &state)
 {
     Preview &p = preview();
-    const QSize size = gv::previewBitmapSize(p.edit->document()->size(), p.edit->size());
+    const QSize size = gv::documents::previewBitmapSize(p.edit->document()->size(), p.edit->size());
     const qint64 rowBytes = (qint64(size.width()) * 3 + 3) / 4 * 4;
     const std::vector<char> data(size_t(54 + rowBytes * size.height()), 'x');
     const QByteArray path = QFile::encodeName(g_dir->path() + QStringLiteral("/fwrite.bin"));

@@ -18,7 +18,7 @@
 #include "app/windows.h"
 #include "platform/font_table.h"
 #include "platform/seams.h"
-#include "preview/Unit3.h"
+#include "preview/preview_window.h"
 #include "preview/progress_gauge.h"
 
 #include <QApplication>
@@ -135,7 +135,7 @@ void OpenFonts(benchmark::State &state, Fonts fonts, Files files)
     gv::ScopedSeams scope;
     gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };
     gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     // By the time the user answers the dialog, the window has long been
     // painted; what Remove Fonts left to redraw is not Open's cost.
@@ -155,7 +155,7 @@ void OpenFonts(benchmark::State &state, Fonts fonts, Files files)
         sincePump.restart();
     });
     int barSteps = 0;
-    QObject::connect(prev->Gauge1, &QProgressBar::valueChanged, [&barSteps] { ++barSteps; });
+    QObject::connect(prev->progressGauge, &QProgressBar::valueChanged, [&barSteps] { ++barSteps; });
 
     double total = 0;
     double floorTotal = 0;
@@ -165,25 +165,25 @@ void OpenFonts(benchmark::State &state, Fonts fonts, Files files)
         sincePump.start();
         QElapsedTimer timer;
         timer.start();
-        prev->OKButtonClick();
+        prev->onOpenFontsClicked();
         const double seconds = timer.nsecsElapsed() / 1e9;
         pumpWatch.stop();
         state.SetIterationTime(seconds);
         total += seconds;
         floorTotal += floorSeconds(paths);
         const int expected = files == Files::New ? kFiles : 0;
-        if (prev->ListFonts->count() != expected) {
+        if (prev->fontList->count() != expected) {
             state.SkipWithError("unexpected number of listed fonts");
             break;
         }
-        prev->Button1Click(); // not timed: SetIterationTime holds the figure
+        prev->onRemoveFontsClicked(); // not timed: SetIterationTime holds the figure
         settle();
     }
     state.counters["x_floor"] = floorTotal > 0 ? total / floorTotal : 0;
     state.counters["max_gap_ms"] = maxGapNs / 1e6;
     state.counters["bar_steps"] = barSteps;
     state.counters["families"] = static_cast<double>(gv::fonts::installedFamilies().size());
-    gv::destroyWindows();
+    gv::app::destroyWindows();
 }
 
 } // namespace

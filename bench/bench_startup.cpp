@@ -2,7 +2,7 @@
 // window holding 224 line edits, plus the resident size once it is painted.
 //   build/bench/bench_startup              in-process (warm) and fresh-process (cold) figures
 #include "app/windows.h"
-#include "table/Unit1.h"
+#include "table/table_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,8 +72,8 @@ BENCHMARK(BM_BareWindowWith224LineEdits)->Unit(benchmark::kMillisecond);
 void BM_CharacterTableWindow(benchmark::State &state)
 {
     for (auto _ : state) {
-        showAndWaitForPaint(gv::createForm1());
-        gv::destroyWindows();
+        showAndWaitForPaint(gv::app::createTableWindow());
+        gv::app::destroyWindows();
     }
     state.counters["resident_MiB"] = residentMiB();
 }
@@ -84,7 +84,7 @@ int coldStart(const char *which)
 {
     QElapsedTimer timer;
     timer.start();
-    QWidget *w = std::strcmp(which, "bare") == 0 ? bareWindow() : static_cast<QWidget *>(gv::createForm1());
+    QWidget *w = std::strcmp(which, "bare") == 0 ? bareWindow() : static_cast<QWidget *>(gv::app::createTableWindow());
     showAndWaitForPaint(w);
     std::printf("%.2f %.1f\n", double(timer.nsecsElapsed()) / 1e6, residentMiB());
     return 0;

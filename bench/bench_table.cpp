@@ -10,7 +10,7 @@
 // The first run generates the first-use faces into
 // $TMPDIR/glyphvane-bench-table; later runs reuse them.
 #include "app/windows.h"
-#include "table/Unit1.h"
+#include "table/table_window.h"
 #include "table/table_controls.h"
 
 #include <QApplication>
@@ -55,18 +55,18 @@ QStringList loadFirstUseFaces()
     return families;
 }
 
-TForm1 *shownTable()
+gv::table::TableWindow *shownTable()
 {
-    TForm1 *form = gv::createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     form->show();
     QApplication::processEvents();
     return form;
 }
 
 // One keystroke: a character typed or taken back, then the window repainted.
-void keystroke(TForm1 *form, bool &typed)
+void keystroke(gv::table::TableWindow *form, bool &typed)
 {
-    QTextCursor cursor = form->Memo2->textCursor();
+    QTextCursor cursor = form->sampleEdit->textCursor();
     cursor.movePosition(QTextCursor::End);
     if (typed)
         cursor.deletePreviousChar();
@@ -93,16 +93,16 @@ private:
     std::vector<double> m_ms;
 };
 
-void selectFamily(TForm1 *form, const QString &family)
+void selectFamily(gv::table::TableWindow *form, const QString &family)
 {
-    form->Memo1->setPlainText(family); // the bar has no change handler
+    form->fontNameBar->setPlainText(family); // the bar has no change handler
 }
 
 void KeystrokeSameFamily(benchmark::State &state)
 {
-    TForm1 *form = shownTable();
+    gv::table::TableWindow *form = shownTable();
     selectFamily(form, QStringLiteral("DejaVu Sans"));
-    form->ApplySelectedFont();
+    form->applySelectedFont();
     form->repaint();
     bool typed = false;
     for (auto _ : state)
@@ -112,11 +112,11 @@ BENCHMARK(KeystrokeSameFamily)->Unit(benchmark::kMillisecond);
 
 void KeystrokeAfterSwitchingFamiliesUsedBefore(benchmark::State &state)
 {
-    TForm1 *form = shownTable();
+    gv::table::TableWindow *form = shownTable();
     const QString families[] = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
     for (const QString &f : families) {
         selectFamily(form, f);
-        form->ApplySelectedFont();
+        form->applySelectedFont();
         form->repaint();
     }
     bool typed = false;
@@ -137,7 +137,7 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
         state.SkipWithError("the first-use faces could not be generated (needs /usr/bin/python3 with fontTools)");
         return;
     }
-    TForm1 *form = shownTable();
+    gv::table::TableWindow *form = shownTable();
     bool typed = false;
     static int next = 0; // a face once drawn is used before for every later run
     if (next + int(state.max_iterations) > faces.size()) {
@@ -160,14 +160,14 @@ BENCHMARK(KeystrokeFamilyFirstUse)->Unit(benchmark::kMillisecond)->Iterations(kF
 
 void ArrangeCells(benchmark::State &state)
 {
-    TForm1 *form = shownTable();
-    const QSignalBlocker quiet(form->ScrollBar2);
-    form->ScrollBar2->setValue(int(state.range(0)));
-    form->ArrangeCells();
-    form->ScrollBox1->setVerticalPosition(400);
+    gv::table::TableWindow *form = shownTable();
+    const QSignalBlocker quiet(form->cellSizeBar);
+    form->cellSizeBar->setValue(int(state.range(0)));
+    form->arrangeCells();
+    form->cellTable->setVerticalPosition(400);
     for (auto _ : state)
-        form->ArrangeCells();
-    state.counters["Item224_top"] = form->Items[223]->y();
+        form->arrangeCells();
+    state.counters["Item224_top"] = form->characterCells[223]->y();
 }
 BENCHMARK(ArrangeCells)->Arg(0)->Arg(50)->Arg(295)->Unit(benchmark::kMillisecond);
 
@@ -184,6 +184,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gv::destroyWindows();
+    gv::app::destroyWindows();
     return 0;
 }

@@ -17,12 +17,12 @@ struct PortalLinkEntry {
     QString hint;
     QString tablePath;   // in the character-table window
     QString previewPath; // in the preview window
-    QRect tableRect;     // in GroupBox2 of the character-table window
-    QRect previewRect;   // in GroupBox2 of the preview window
+    QRect tableRect;     // in the link group of the character-table window
+    QRect previewRect;   // in the link group of the preview window
     Qt::Alignment alignment;
 };
 
-// The seven labels, in the order StaticText3, 4, 5, 7, 8, 9, 11.
+// The seven link labels, in their order in the link group.
 const std::array<PortalLinkEntry, 7> &portalLinkTable();
 
 // The path a link adds to the base address; empty for the banner.

@@ -32,7 +32,7 @@ void setTextColour(QWidget *w, const QColor &colour)
 QLabel *makeHeader(QWidget *form, PortalWindow window)
 {
     auto *header = new QLabel(form);
-    header->setObjectName(u"Label11"_s);
+    header->setObjectName(u"portalHeader"_s);
     header->setTextFormat(Qt::PlainText);
     header->setText(portalBaseAddress.toString());
     QFont font(u"Verdana"_s);
@@ -56,11 +56,11 @@ ClickableLabel *makeBanner(QWidget *form, PortalWindow window)
     auto *banner = new ClickableLabel(form);
     banner->setPixmap(QPixmap(u":/links/banner.jpg"_s));
     if (window == PortalWindow::CharacterTable) {
-        banner->setObjectName(u"Image1"_s);
+        banner->setObjectName(u"banner"_s);
         banner->setGeometry(819, 36, 456, 60);
         banner->setScaledContents(true);
     } else {
-        banner->setObjectName(u"Image2"_s);
+        banner->setObjectName(u"banner"_s);
         banner->setGeometry(757, 35, 473, 60);
         banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
@@ -72,7 +72,7 @@ ClickableLabel *makeBanner(QWidget *form, PortalWindow window)
 QGroupBox *makeGroup(QWidget *form, PortalWindow window)
 {
     auto *group = new QGroupBox(form);
-    group->setObjectName(u"GroupBox2"_s);
+    group->setObjectName(u"portalGroup"_s);
     QPalette p = group->palette();
     p.setColor(QPalette::Window, groupBackground);
     group->setPalette(p);
@@ -133,12 +133,12 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 PortalControls buildPortalLinks(QWidget *form, PortalWindow window)
 {
     PortalControls c;
-    c.Label11 = makeHeader(form, window);
+    c.header = makeHeader(form, window);
     c.banner = makeBanner(form, window);
-    c.GroupBox2 = makeGroup(form, window);
+    c.group = makeGroup(form, window);
     const auto &table = portalLinkTable();
     for (size_t i = 0; i < table.size(); ++i)
-        c.texts[i] = makeLink(c.GroupBox2, table[i], window);
+        c.texts[i] = makeLink(c.group, table[i], window);
     narrowLinksThatDoNotFit(c.texts);
     // Made in this order, the group covers the banner where they overlap.
     return c;

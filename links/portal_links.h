@@ -12,9 +12,9 @@ namespace gv::links {
 
 enum class PortalWindow { CharacterTable, Preview };
 
-// The clickable portal elements, in the order of their handlers:
-// Image1 (or Image2), StaticText3, 4, 5, 7, 8, 9, 11.
-enum class PortalLink { Banner, StaticText3, StaticText4, StaticText5, StaticText7, StaticText8, StaticText9, StaticText11 };
+// The clickable portal elements: the banner, then the seven link labels in
+// the order of portalLinkTable().
+enum class PortalLink { Banner, Humor, TipsAndTricks, NoticeBoard, UsefulLinks, Forums, Commerce, Downloads };
 
 // A label that reports a click.
 class ClickableLabel : public QLabel {
@@ -29,10 +29,10 @@ protected:
 };
 
 struct PortalControls {
-    QLabel *Label11 = nullptr;             // header text over the dark band
-    ClickableLabel *banner = nullptr;      // Image1 (character table) or Image2 (preview)
-    QGroupBox *GroupBox2 = nullptr;
-    std::array<ClickableLabel *, 7> texts{}; // StaticText3, 4, 5, 7, 8, 9, 11
+    QLabel *header = nullptr;              // header text over the dark band
+    ClickableLabel *banner = nullptr;
+    QGroupBox *group = nullptr;            // the box holding the link labels
+    std::array<ClickableLabel *, 7> texts{}; // in the order of portalLinkTable()
 };
 
 // Creates the portal elements as children of form, at their places for that window.

@@ -8,15 +8,15 @@ namespace gv::preview {
 
 // The controls whose enabled state the operations change, in table order.
 enum class Control : std::size_t {
-    OpenFonts,        // OKButton
-    InstallVirtually, // Virtual
-    RemoveFonts,      // Button1
-    InstallFonts,     // Button4
-    UninstallFonts,   // Button5
-    GlyphVane,        // Button3
-    SaveButton,       // BitBtn2
-    FontList,         // ListFonts
-    InstallFolderBox, // Edit3
+    OpenFonts,
+    InstallVirtually,
+    RemoveFonts,
+    InstallFonts,
+    UninstallFonts,
+    GlyphVane,
+    SaveButton,
+    FontList,
+    InstallFolderBox,
 };
 inline constexpr std::size_t kControlCount = 9;
 

@@ -5,6 +5,8 @@
 // Positions here count characters of the preview's plain text in which every
 // line break is two characters (CR LF); PreviewText maps them to document
 // positions.
+#include "documents/font_entry.h"
+
 #include <QList>
 #include <QString>
 #include <QTextCharFormat>
@@ -15,11 +17,7 @@ class QTextDocument;
 
 namespace gv::preview {
 
-// One opened font: the family the system lists it under and its file path.
-struct FontEntry {
-    QString family;
-    QString path;
-};
+using documents::FontEntry;
 
 struct PreviewSizes {
     int fontName = 10;   // line 1 and the separator

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace gv {
+namespace gv::preview {
 
 QStringList nameFiltersFromPairs(const QString &pairs)
 {
@@ -74,4 +74,4 @@ SaveDialogFunction &saveDialog()
     return live;
 }
 
-} // namespace gv
+} // namespace gv::preview

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace gv {
+namespace gv::preview {
 
 struct SaveDialogRequest {
     QStringList nameFilters; // "shown name (pattern)", in type order
@@ -49,4 +49,4 @@ private:
     SaveDialogFunction m_saved;
 };
 
-} // namespace gv
+} // namespace gv::preview

@@ -1,11 +1,11 @@
 #include "preview/save_preview.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
-#include "preview/Unit3.h"
-#include "preview/preview_bitmap.h"
-#include "preview/rtf_writer.h"
+#include "documents/preview_bitmap.h"
+#include "documents/preview_page.h"
+#include "documents/rtf_writer.h"
 #include "preview/save_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,14 +16,11 @@
 #include <QTextEdit>
 #include <unistd.h>
 
-namespace gv {
+namespace gv::preview {
 namespace {
 
 enum class SaveFormat { Rtf = 1, Word, Html, Bitmap };
 
-const QString kSection = QStringLiteral("PrevOptions");
-const QString kInitialSaveDir = QStringLiteral("InitialSaveDir");
-const QString kDefaultSaveDir = QStringLiteral("/tmp");
 
 // Judged by the permission bits, as the other writers of the program do:
 // a folder or file marked read-only refuses the save even for root.
@@ -73,26 +70,14 @@ int logicalDpi(const QTextEdit *preview)
 void saveBitmap(const QString &path, QTextEdit *preview)
 {
     QTextDocument *document = preview->document();
-    const QSize size = previewBitmapSize(document->documentLayout()->documentSize(), preview->size());
-    const QImage image = renderPreviewBitmap(*document, size, logicalDpi(preview));
+    const QSize size = documents::previewBitmapSize(document->documentLayout()->documentSize(), preview->size());
+    const QImage image = documents::renderPreviewBitmap(*document, size, logicalDpi(preview));
     if (image.isNull())
         throw PlatformError(QStringLiteral("Not enough memory for a bitmap of %1 x %2 pixels: the preview was not saved as %3")
                                 .arg(size.width())
                                 .arg(size.height())
                                 .arg(path));
     writeDocument(path, [&image](QIODevice &device) { return image.save(&device, "BMP"); }, cannotCreateFile(path));
-}
-
-int listFontsCount(QWidget *owner)
-{
-    const auto *list = owner ? owner->findChild<QListWidget *>(QStringLiteral("ListFonts")) : nullptr;
-    return list ? list->count() : 0;
-}
-
-QString sampleText(QWidget *owner)
-{
-    const auto *edit = owner ? owner->findChild<QLineEdit *>(QStringLiteral("Edit2")) : nullptr;
-    return edit ? edit->text() : QString();
 }
 
 } // namespace
@@ -111,25 +96,19 @@ QString folderOfSavedFile(const QString &path)
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QList<preview::FontEntry> PreviewSaver::openedFonts(QWidget *owner) const
+void PreviewSaver::run(QWidget *dialogParent, QTextEdit *preview, const QList<documents::FontEntry> &fonts,
+                       int listCount, const QString &sampleText)
 {
-    if (const auto *window = qobject_cast<const TPrev *>(owner))
-        return window->openedFonts();
-    return m_openedFonts ? m_openedFonts() : QList<preview::FontEntry>();
-}
-
-void PreviewSaver::run(QWidget *owner, QTextEdit *preview)
-{
-    IniFile settings(kSettingsFileName);
+    IniFile ini(settings::kSettingsFileName);
     SaveDialogRequest request;
     request.nameFilters = nameFiltersFromPairs(kSaveDialogFilter);
     request.typeIndex = m_filterIndex;
     request.fileName = m_fileName;
-    request.initialDir = settings.readString(kSection, kInitialSaveDir, kDefaultSaveDir);
+    request.initialDir = settings::readInitialSaveDir(ini);
     request.defaultSuffix = defaultExtension();
     request.typeChanged = [](int typeIndex) { return saveFormatName(typeIndex); }; // SaveDialog1TypeChange
 
-    const SaveDialogAnswer answer = saveDialog()(owner, request);
+    const SaveDialogAnswer answer = saveDialog()(dialogParent, request);
     if (answer.path.isEmpty())
         return;
     if (answer.typeIndex >= 1 && answer.typeIndex <= 4)
@@ -140,11 +119,10 @@ void PreviewSaver::run(QWidget *owner, QTextEdit *preview)
     switch (SaveFormat(m_filterIndex)) {
     case SaveFormat::Rtf:
     case SaveFormat::Word:
-        writeBytes(path, documentToRtf(*preview->document(), logicalDpi(preview)), QStringLiteral("Failed to Save Stream"));
+        writeBytes(path, documents::documentToRtf(*preview->document(), logicalDpi(preview)), QStringLiteral("Failed to Save Stream"));
         break;
     case SaveFormat::Html: {
-        const QList<preview::FontEntry> fonts = openedFonts(owner);
-        writeBytes(path, previewPage(fonts, listFontsCount(owner), sampleText(owner)), cannotCreateFile(path));
+        writeBytes(path, documents::previewPage(fonts, listCount, sampleText), cannotCreateFile(path));
         break;
     }
     case SaveFormat::Bitmap:
@@ -152,8 +130,8 @@ void PreviewSaver::run(QWidget *owner, QTextEdit *preview)
         break;
     }
 
-    settings.writeString(kSection, kInitialSaveDir, folderOfSavedFile(path));
+    settings::writeInitialSaveDir(ini, folderOfSavedFile(path));
     m_fileName.clear();
 }
 
-} // namespace gv
+} // namespace gv::preview

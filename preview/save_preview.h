@@ -1,15 +1,14 @@
 #pragma once
 // Saving the preview as RTF, Word, HTML or BMP through the save dialog.
-#include "preview/preview_page.h"
+#include "documents/font_entry.h"
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 class QTextEdit;
 class QWidget;
 
-namespace gv {
+namespace gv::preview {
 
 // The save dialog's list of types, as the window shows it.
 inline const QString kSaveDialogFilter =
@@ -25,14 +24,12 @@ QString folderOfSavedFile(const QString &path);
 // Remembers the dialog's type and file name between saves of one window.
 class PreviewSaver {
 public:
-    // Runs the whole save command for preview, owned by owner, the preview
-    // window: its opened-font list, its font list ListFonts and its sample
-    // text box Edit2 make the HTML page. Throws PlatformError for the errors
-    // the error box shows.
-    void run(QWidget *owner, QTextEdit *preview);
-
-    // The opened-font list for an owner that is not the preview window.
-    void setOpenedFonts(std::function<QList<preview::FontEntry>()> source) { m_openedFonts = std::move(source); }
+    // Runs the whole save command: the dialog (parented to dialogParent),
+    // then preview as RTF, Word or BMP, or the HTML page of fonts, listCount
+    // (the number the title shows) and sampleText. Throws PlatformError for
+    // the errors the error box shows.
+    void run(QWidget *dialogParent, QTextEdit *preview, const QList<documents::FontEntry> &fonts, int listCount,
+             const QString &sampleText);
 
     int filterIndex() const { return m_filterIndex; }
     const QString &fileName() const { return m_fileName; }
@@ -40,11 +37,8 @@ public:
     QString defaultExtension() const { return saveFormatName(m_filterIndex); }
 
 private:
-    QList<preview::FontEntry> openedFonts(QWidget *owner) const;
-
     int m_filterIndex = 1;
     QString m_fileName = QStringLiteral("SampleText");
-    std::function<QList<preview::FontEntry>()> m_openedFonts;
 };
 
-} // namespace gv
+} // namespace gv::preview

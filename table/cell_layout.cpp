@@ -2,7 +2,7 @@
 
 #include "table/cells.h"
 
-namespace gv::cells {
+namespace gv::table::cells {
 
 std::vector<QRect> arrangeCells(int tableWidth, int previousWidth, int cellSize)
 {
@@ -25,4 +25,4 @@ std::vector<QRect> arrangeCells(int tableWidth, int previousWidth, int cellSize)
     return places;
 }
 
-} // namespace gv::cells
+} // namespace gv::table::cells

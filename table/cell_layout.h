@@ -5,7 +5,7 @@
 #include <QRect>
 #include <vector>
 
-namespace gv::cells {
+namespace gv::table::cells {
 
 inline constexpr int kMargin = 4;
 inline constexpr int kGap = 2;
@@ -14,4 +14,4 @@ inline constexpr int kGap = 2;
 // the first cell's width before the arrangement and the new cell size.
 std::vector<QRect> arrangeCells(int tableWidth, int previousWidth, int cellSize);
 
-} // namespace gv::cells
+} // namespace gv::table::cells

@@ -5,7 +5,7 @@
 #include <QtMath>
 #include <array>
 
-namespace gv::cells {
+namespace gv::table::cells {
 
 int cellCode(int k) { return kFirstCode - 1 + k; }
 
@@ -49,4 +49,4 @@ QRect formGeometry(int k)
 
 int pointsToPixels(int points, double dpi) { return qRound(points * dpi / 72.0); }
 
-} // namespace gv::cells
+} // namespace gv::table::cells

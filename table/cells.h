@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QString>
 
-namespace gv::cells {
+namespace gv::table::cells {
 
 inline constexpr int kCellCount = 224;
 inline constexpr int kFirstCode = 32; // cell k shows the code 31 + k
@@ -22,4 +22,4 @@ QRect formGeometry(int k);
 // A size in points as a pixel height at dpi, to the nearest pixel.
 int pointsToPixels(int points, double dpi);
 
-} // namespace gv::cells
+} // namespace gv::table::cells

@@ -2,7 +2,7 @@
 
 #include "platform/code_pages.h"
 
-namespace gv {
+namespace gv::table {
 
 std::array<QString, kSampleCharsetCount> charsetSamples(const QString &text)
 {
@@ -20,4 +20,4 @@ std::array<QString, kSampleCharsetCount> charsetSamples(const QString &text)
     };
 }
 
-} // namespace gv
+} // namespace gv::table

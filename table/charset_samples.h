@@ -5,12 +5,12 @@
 #include <QString>
 #include <array>
 
-namespace gv {
+namespace gv::table {
 
 enum class SampleCharset { Ansi, Mac, Oem, Symbol, Russian, Default };
 inline constexpr int kSampleCharsetCount = 6;
 
-// In the order of the boxes Memo3 (ANSI) to Memo8 (default).
+// In the order of the sample boxes, ANSI first and the default set last.
 std::array<QString, kSampleCharsetCount> charsetSamples(const QString &text);
 
-} // namespace gv
+} // namespace gv::table

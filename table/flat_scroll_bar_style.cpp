@@ -6,7 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
-namespace gv {
+namespace gv::table {
 
 FlatScrollBarParts flatScrollBarParts(const FlatScrollBarGeometry &g)
 {
@@ -218,4 +218,4 @@ FlatScrollBarStyle *installFlatScrollBarStyle(QScrollBar *bar)
     return style;
 }
 
-} // namespace gv
+} // namespace gv::table

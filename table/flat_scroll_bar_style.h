@@ -8,7 +8,7 @@
 
 class QScrollBar;
 
-namespace gv {
+namespace gv::table {
 
 // Where the parts of a scroll bar lie, from its geometry and range alone.
 struct FlatScrollBarParts {
@@ -58,4 +58,4 @@ public:
 // Gives the bar the flat look; the style belongs to the bar and goes with it.
 FlatScrollBarStyle *installFlatScrollBarStyle(QScrollBar *bar);
 
-} // namespace gv
+} // namespace gv::table

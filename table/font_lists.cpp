@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gv {
+namespace gv::table {
 
 QStringList withoutDefaultEntry(QStringList families)
 {
@@ -28,4 +28,4 @@ QStringList sortedIgnoringCase(QStringList list)
     return list;
 }
 
-} // namespace gv
+} // namespace gv::table

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gv {
+namespace gv::table {
 
 // The installed-family list as the font list shows it: without its first
 // entry "Default" (any letter case).
@@ -13,4 +13,4 @@ int indexOfIgnoringCase(const QStringList &list, const QString &name);
 // Alphabetical without regard to case; equal names keep their order.
 QStringList sortedIgnoringCase(QStringList list);
 
-} // namespace gv
+} // namespace gv::table

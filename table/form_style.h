@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace gv::form {
+namespace gv::table::form {
 
 inline const QString kDesignFontName = QStringLiteral("MS Sans Serif");
 
@@ -35,4 +35,4 @@ inline void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(pal);
 }
 
-} // namespace gv::form
+} // namespace gv::table::form

@@ -8,7 +8,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStyledItemDelegate>
 
-namespace gv {
+namespace gv::table {
 
 CharacterCell::CharacterCell(QWidget *parent) : QLineEdit(parent)
 {
@@ -226,4 +226,4 @@ void ScrollBox::updateExtent()
     verticalScrollBar()->setRange(0, range);
 }
 
-} // namespace gv
+} // namespace gv::table

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-namespace gv {
+namespace gv::table {
 
 // One character cell: a light read-only line edit that takes the focus by a
 // click, selects and copies, never takes Enter, and leaves its context menu
@@ -115,4 +115,4 @@ private:
     QWidget *m_content;
 };
 
-} // namespace gv
+} // namespace gv::table

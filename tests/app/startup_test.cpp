@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using gv::FirstWindow;
+using namespace gv::app;
+
+using gv::app::FirstWindow;
 
 TEST(Startup, FirstWindowFollowsInstalledAndCurrentApp)
 {
@@ -23,7 +25,7 @@ TEST(Startup, FirstWindowFollowsInstalledAndCurrentApp)
         {"Yes", "Prev2", FirstWindow::None},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(gv::chooseFirstWindow(QString::fromLatin1(c.installed), QString::fromLatin1(c.currentApp)),
+        EXPECT_EQ(gv::app::chooseFirstWindow(QString::fromLatin1(c.installed), QString::fromLatin1(c.currentApp)),
                   c.expected)
             << c.installed << "/" << c.currentApp;
 }

@@ -1,10 +1,10 @@
 // Start-up, switching between the two windows, and the order of the close handlers.
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "app/startup.h"
 #include "app/windows.h"
 #include "platform/seams.h"
-#include "preview/Unit3.h"
-#include "table/Unit1.h"
+#include "preview/preview_window.h"
+#include "table/table_window.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace gv::app;
+using namespace gv::settings;
 
 using gv::test::readFile;
 using gv::test::writeFile;
@@ -50,54 +53,54 @@ const QStringList kTableKeys = {"Width", "Height", "Left", "Top", "ActiveFont", 
 
 TEST(WindowSwitching, EachWindowIsCreatedOnceAndKeepsWhatWasTyped)
 {
-    TForm1 *table = gv::createForm1();
+    gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
-    table->Memo2->setPlainText("typed in the table");
+    table->sampleEdit->setPlainText("typed in the table");
 
-    table->Button1Click();
-    ASSERT_NE(Prev, nullptr);
-    TPrev *preview = Prev;
+    table->onInstallFontsClicked();
+    ASSERT_NE(gv::app::previewWindow(), nullptr);
+    gv::preview::PreviewWindow *preview = gv::app::previewWindow();
     EXPECT_FALSE(table->isVisible());
     EXPECT_TRUE(preview->isVisible());
 
     for (int round = 0; round < 3; ++round) {
-        preview->Button3Click();
-        EXPECT_EQ(Form1, table);
+        preview->onShowTableClicked();
+        EXPECT_EQ(gv::app::tableWindow(), table);
         EXPECT_TRUE(table->isVisible());
         EXPECT_FALSE(preview->isVisible());
-        table->Button1Click();
-        EXPECT_EQ(Prev, preview);
+        table->onInstallFontsClicked();
+        EXPECT_EQ(gv::app::previewWindow(), preview);
         EXPECT_FALSE(table->isVisible());
         EXPECT_TRUE(preview->isVisible());
     }
-    EXPECT_EQ(table->Memo2->toPlainText(), "typed in the table");
+    EXPECT_EQ(table->sampleEdit->toPlainText(), "typed in the table");
 }
 
 TEST(WindowSwitching, DoubleClickOnFontNameBarShowsBothWindows)
 {
-    TForm1 *table = gv::createForm1();
+    gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
-    table->Button1Click();
-    Prev->Button3Click();
-    ASSERT_FALSE(Prev->isVisible());
-    table->Memo1DblClick();
+    table->onInstallFontsClicked();
+    gv::app::previewWindow()->onShowTableClicked();
+    ASSERT_FALSE(gv::app::previewWindow()->isVisible());
+    table->onFontNameBarDoubleClicked();
     EXPECT_TRUE(table->isVisible());
-    EXPECT_TRUE(Prev->isVisible());
+    EXPECT_TRUE(gv::app::previewWindow()->isVisible());
 }
 
 TEST(WindowSwitching, PreviewFirstCreatesTheTableOnlyWhenAsked)
 {
     writeFile("GlyphVane.conf", "[Global]\r\nInstalled=Yes\r\nCurrentApp=Prev\r\n[GlyphVane]\r\nSample=stored\r\n");
-    gv::createPrev()->show();
-    EXPECT_EQ(Form1, nullptr);
-    Prev->Button3Click();
-    ASSERT_NE(Form1, nullptr);
-    EXPECT_EQ(Form1->Memo2->toPlainText(), "stored");
+    gv::app::createPreviewWindow()->show();
+    EXPECT_EQ(gv::app::tableWindow(), nullptr);
+    gv::app::previewWindow()->onShowTableClicked();
+    ASSERT_NE(gv::app::tableWindow(), nullptr);
+    EXPECT_EQ(gv::app::tableWindow()->sampleEdit->toPlainText(), "stored");
 }
 
 TEST(Closing, TableCloseWritesGlobalThenItsTwelveKeysAndAnEmptyFavourites)
 {
-    TForm1 *table = gv::createForm1();
+    gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
     EXPECT_TRUE(table->close());
 
@@ -112,12 +115,12 @@ TEST(Closing, TableCloseWritesGlobalThenItsTwelveKeysAndAnEmptyFavourites)
 
 TEST(Closing, PreviewClosedWithTableHiddenWritesBothAndCurrentAppPrev)
 {
-    TForm1 *table = gv::createForm1();
+    gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
-    table->Button1Click();
+    table->onInstallFontsClicked();
     ASSERT_FALSE(table->isVisible());
 
-    EXPECT_TRUE(Prev->close());
+    EXPECT_TRUE(gv::app::previewWindow()->close());
     const QByteArray ini = readFile("GlyphVane.conf");
     EXPECT_EQ(sectionsOf(ini), QStringList({"[Global]", "[GlyphVane]", "[PrevOptions]"}));
     EXPECT_EQ(keysOf(ini, "Global"), QStringList({"CurrentApp", "Installed"}));
@@ -132,10 +135,10 @@ TEST(Closing, PreviewClosedWithTableHiddenWritesBothAndCurrentAppPrev)
 
 TEST(Closing, TableClosedWhilePreviewExistsLeavesPreviewSettingsAlone)
 {
-    TForm1 *table = gv::createForm1();
+    gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
-    table->Button1Click();
-    Prev->Button3Click();
+    table->onInstallFontsClicked();
+    gv::app::previewWindow()->onShowTableClicked();
     EXPECT_TRUE(table->close());
     const QByteArray ini = readFile("GlyphVane.conf");
     EXPECT_FALSE(ini.contains("[PrevOptions]"));
@@ -149,7 +152,7 @@ TEST(Closing, ReadOnlyWorkingDirectoryKeepsTheWindowOpenAndShowsTheError)
     QStringList errors;
     gv::seams().showError = [&](const QString &m) { errors << m; };
 
-    TForm1 *table = gv::createForm1();
+    gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
     QFile::setPermissions(".", QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(table->close());
@@ -168,9 +171,9 @@ TEST(StartUp, UnknownCurrentAppEndsAtOnceWithNothingWritten)
 {
     const QByteArray before = "[Global]\r\nInstalled=Yes\r\nCurrentApp=Nothing\r\n";
     writeFile("GlyphVane.conf", before);
-    EXPECT_EQ(gv::runGlyphVane(), 0);
-    EXPECT_EQ(Form1, nullptr);
-    EXPECT_EQ(Prev, nullptr);
+    EXPECT_EQ(gv::app::runGlyphVane(), 0);
+    EXPECT_EQ(gv::app::tableWindow(), nullptr);
+    EXPECT_EQ(gv::app::previewWindow(), nullptr);
     EXPECT_EQ(readFile("GlyphVane.conf"), before);
 }
 
@@ -193,16 +196,16 @@ TEST(StartUp, OpensTheWindowTheTableNames)
         QTimer poll;
         int ticks = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            sawTable = Form1 && Form1->isVisible();
-            sawPreview = Prev && Prev->isVisible();
+            sawTable = gv::app::tableWindow() && gv::app::tableWindow()->isVisible();
+            sawPreview = gv::app::previewWindow() && gv::app::previewWindow()->isVisible();
             if (sawTable || sawPreview || ++ticks > 100)
                 QApplication::quit();
         });
         poll.start(10);
-        gv::runGlyphVane();
+        gv::app::runGlyphVane();
         EXPECT_EQ(sawTable, c.table) << c.ini.toStdString();
         EXPECT_EQ(sawPreview, c.preview) << c.ini.toStdString();
-        EXPECT_EQ(Form1, nullptr); // the run deletes its windows at the end
+        EXPECT_EQ(gv::app::tableWindow(), nullptr); // the run deletes its windows at the end
     }
 }
 

@@ -2,8 +2,10 @@
 // lines and 225 cells, and the name reads back exactly from the title, the
 // heading and every Face attribute without being able to leave them.
 // Input: the font name (UTF-8).
-#include "table/font_table_page.h"
+#include "documents/font_table_page.h"
 #include "tests/fuzz/fuzz_support.h"
+
+using namespace gv::documents;
 
 using namespace gv;
 

@@ -2,8 +2,10 @@
 // the page has 2 + 6 per font lines and every inserted text reads back
 // exactly without being able to leave its place.
 // Input: sample \0 count \0 then family \0 path \0 pairs.
-#include "preview/preview_page.h"
+#include "documents/preview_page.h"
 #include "tests/fuzz/fuzz_support.h"
+
+using namespace gv::documents;
 
 using namespace gv;
 
@@ -12,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::Fields in(data, size);
     const QString sample = in.next();
     const int listCount = in.next().toInt();
-    QList<preview::FontEntry> fonts;
+    QList<documents::FontEntry> fonts;
     while (!in.atEnd() && fonts.size() < 64) {
         const QString family = in.next();
         fonts.append({family, in.next()});

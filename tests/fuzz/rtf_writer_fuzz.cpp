@@ -3,13 +3,15 @@
 // exactly, and reading it back gives the document's text.
 // Input: dpi byte, then runs "family \0 flags+size bytes \0 text \0".
 #include "platform/code_pages.h"
-#include "preview/rtf_writer.h"
+#include "documents/rtf_writer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QRegularExpression>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+using namespace gv::documents;
 
 using namespace gv;
 

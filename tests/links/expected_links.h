@@ -17,21 +17,21 @@ struct ExpectedLabel {
     Qt::Alignment alignment;
 };
 
-// In the order StaticText3, 4, 5, 7, 8, 9, 11.
+// In the order of the link group.
 inline const ExpectedLabel expectedLabels[] = {
-    {"StaticText3", "Юмор", " Анекдоты отовсюду", "/Humor.php", "/Humor.php", {75, 21, 55, 17}, {75, 21, 55, 17},
+    {"humorLink", "Юмор", " Анекдоты отовсюду", "/Humor.php", "/Humor.php", {75, 21, 55, 17}, {75, 21, 55, 17},
      Qt::AlignHCenter},
-    {"StaticText4", "Tips&Tricks", "Советы по программам", "/Tips&Tricks.php", "/Tips&Tricks.php",
+    {"tipsAndTricksLink", "Tips&Tricks", "Советы по программам", "/Tips&Tricks.php", "/Tips&Tricks.php",
      {132, 21, 65, 17}, {132, 21, 65, 17}, Qt::AlignLeft},
-    {"StaticText5", "Доска объявлений", "Универсальная доска объявлений", "/LivingRoom.php", "/LivingRoom.php",
+    {"noticeBoardLink", "Доска объявлений", "Универсальная доска объявлений", "/LivingRoom.php", "/LivingRoom.php",
      {57, 34, 101, 17}, {63, 34, 101, 17}, Qt::AlignLeft},
-    {"StaticText7", "Каталог ссылок", "Каталог ссылок на различные ресурсы Интернета", "/UsefulLinks.php",
+    {"usefulLinksLink", "Каталог ссылок", "Каталог ссылок на различные ресурсы Интернета", "/UsefulLinks.php",
      "/UsefulLinks.php", {5, 47, 94, 17}, {6, 47, 100, 17}, Qt::AlignHCenter},
-    {"StaticText8", "Конференции", "Тематические форумы", "/Forums/", "/Forums.php", {112, 47, 97, 17},
+    {"forumsLink", "Конференции", "Тематические форумы", "/Forums/", "/Forums.php", {112, 47, 97, 17},
      {111, 47, 89, 17}, Qt::AlignHCenter},
-    {"StaticText9", "Коммерческая рассылка", "Рассылка коммерческих объявлений на ваш E-mail", "/Commerce/",
+    {"commerceLink", "Коммерческая рассылка", "Рассылка коммерческих объявлений на ваш E-mail", "/Commerce/",
      "/Commerce/", {13, 8, 200, 17}, {30, 8, 152, 17}, Qt::AlignHCenter},
-    {"StaticText11", "Downloads", "Софт, клипарты, исходники, документация, музыка.", "/Downloads/", "/Downloads/",
+    {"downloadsLink", "Downloads", "Софт, клипарты, исходники, документация, музыка.", "/Downloads/", "/Downloads/",
      {20, 21, 57, 17}, {20, 21, 57, 17}, Qt::AlignLeft},
 };
 

@@ -53,7 +53,7 @@ TEST(OpenInBrowser, TipsAndTricksReachesTheOpenerWithItsBareAmpersand)
 {
     gv::ScopedSeams seams; // the live opener, nothing replaced
     StandInOpener opener;
-    openPortalLink(PortalLink::StaticText4, PortalWindow::Preview);
+    openPortalLink(PortalLink::TipsAndTricks, PortalWindow::Preview);
     EXPECT_EQ(opener.arguments(),
               QStringList({QStringLiteral("http://") + portalBaseAddress.toString() + QStringLiteral("/Tips&Tricks.php")}));
 }

@@ -41,9 +41,9 @@ protected:
     {
         PortalControls c = buildPortalLinks(&form, window);
         QObject::connect(c.banner, &ClickableLabel::clicked, [window] { openPortalLink(PortalLink::Banner, window); });
-        const PortalLink links[] = {PortalLink::StaticText3, PortalLink::StaticText4, PortalLink::StaticText5,
-                                    PortalLink::StaticText7, PortalLink::StaticText8, PortalLink::StaticText9,
-                                    PortalLink::StaticText11};
+        const PortalLink links[] = {PortalLink::Humor, PortalLink::TipsAndTricks, PortalLink::NoticeBoard,
+                                    PortalLink::UsefulLinks, PortalLink::Forums, PortalLink::Commerce,
+                                    PortalLink::Downloads};
         for (size_t i = 0; i < c.texts.size(); ++i)
             QObject::connect(c.texts[i], &ClickableLabel::clicked,
                              [window, link = links[i]] { openPortalLink(link, window); });
@@ -90,8 +90,8 @@ TEST(PortalAddress, EveryElementOpensTheBaseFollowedByItsPathInEachWindow)
             EXPECT_EQ(portalAddress(entry->link, w), base + QString::fromUtf8(path)) << e.name << " " << windowName(w);
         }
     }
-    EXPECT_EQ(portalAddress(PortalLink::StaticText8, PortalWindow::CharacterTable), base + "/Forums/");
-    EXPECT_EQ(portalAddress(PortalLink::StaticText8, PortalWindow::Preview), base + "/Forums.php");
+    EXPECT_EQ(portalAddress(PortalLink::Forums, PortalWindow::CharacterTable), base + "/Forums/");
+    EXPECT_EQ(portalAddress(PortalLink::Forums, PortalWindow::Preview), base + "/Forums.php");
 }
 
 TEST_F(PortalLinks, LabelsShowTheirCaptionsHintsPlacesAndLook)
@@ -104,7 +104,7 @@ TEST_F(PortalLinks, LabelsShowTheirCaptionsHintsPlacesAndLook)
             ClickableLabel *label = c.texts[i];
             SCOPED_TRACE(std::string(e.name) + " in " + windowName(w));
             EXPECT_EQ(label->objectName(), QLatin1String(e.name));
-            EXPECT_EQ(label->parentWidget(), c.GroupBox2);
+            EXPECT_EQ(label->parentWidget(), c.group);
             EXPECT_EQ(label->text(), QString::fromUtf8(e.caption));
             EXPECT_EQ(label->toolTip(), QString::fromUtf8(e.hint));
             EXPECT_EQ(label->geometry(), w == PortalWindow::CharacterTable ? e.tableRect : e.previewRect);
@@ -117,9 +117,9 @@ TEST_F(PortalLinks, LabelsShowTheirCaptionsHintsPlacesAndLook)
             EXPECT_FALSE(label->autoFillBackground()); // the group's colour shows behind
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "caption cut off";
         }
-        delete c.Label11;
+        delete c.header;
         delete c.banner;
-        delete c.GroupBox2;
+        delete c.group;
     }
 }
 
@@ -135,22 +135,22 @@ TEST_F(PortalLinks, HeaderBannerAndGroupFollowTheWindow)
         QRect group;
         bool groupHand;
     } cases[] = {
-        {PortalWindow::CharacterTable, {8, 6, 657, 58}, 41, "Image1", {819, 36, 456, 60}, true, {784, 118, 210, 66}, true},
-        {PortalWindow::Preview, {8, 4, 673, 58}, 43, "Image2", {757, 35, 473, 60}, false, {760, -3, 205, 66}, false},
+        {PortalWindow::CharacterTable, {8, 6, 657, 58}, 41, "banner", {819, 36, 456, 60}, true, {784, 118, 210, 66}, true},
+        {PortalWindow::Preview, {8, 4, 673, 58}, 43, "banner", {757, 35, 473, 60}, false, {760, -3, 205, 66}, false},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(windowName(k.window));
         const PortalControls c = build(k.window);
 
-        EXPECT_EQ(c.Label11->objectName(), "Label11");
-        EXPECT_EQ(c.Label11->text(), base);
-        EXPECT_EQ(c.Label11->geometry(), k.header);
-        EXPECT_EQ(c.Label11->font().family(), "Verdana");
-        EXPECT_TRUE(c.Label11->font().bold());
-        EXPECT_EQ(c.Label11->font().pixelSize(), k.headerPixels);
-        EXPECT_EQ(c.Label11->palette().color(QPalette::WindowText), QColor(255, 223, 255));
-        EXPECT_EQ(c.Label11->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_FALSE(c.Label11->autoFillBackground());
+        EXPECT_EQ(c.header->objectName(), "portalHeader");
+        EXPECT_EQ(c.header->text(), base);
+        EXPECT_EQ(c.header->geometry(), k.header);
+        EXPECT_EQ(c.header->font().family(), "Verdana");
+        EXPECT_TRUE(c.header->font().bold());
+        EXPECT_EQ(c.header->font().pixelSize(), k.headerPixels);
+        EXPECT_EQ(c.header->palette().color(QPalette::WindowText), QColor(255, 223, 255));
+        EXPECT_EQ(c.header->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_FALSE(c.header->autoFillBackground());
 
         EXPECT_EQ(c.banner->objectName(), QLatin1String(k.bannerName));
         EXPECT_EQ(c.banner->geometry(), k.banner);
@@ -161,19 +161,19 @@ TEST_F(PortalLinks, HeaderBannerAndGroupFollowTheWindow)
         EXPECT_EQ(c.banner->toolTip(), "Информационно-развлекательный портал " + portalBannerAddress.toString());
         EXPECT_EQ(c.banner->cursor().shape(), Qt::PointingHandCursor);
 
-        EXPECT_EQ(c.GroupBox2->objectName(), "GroupBox2");
-        EXPECT_EQ(c.GroupBox2->title(), "");
-        EXPECT_EQ(c.GroupBox2->geometry(), k.group);
-        EXPECT_TRUE(c.GroupBox2->autoFillBackground());
-        EXPECT_EQ(c.GroupBox2->palette().color(QPalette::Window), QColor(55, 120, 179));
-        EXPECT_EQ(c.GroupBox2->toolTip(), "");
-        EXPECT_EQ(c.GroupBox2->testAttribute(Qt::WA_SetCursor), k.groupHand);
+        EXPECT_EQ(c.group->objectName(), "portalGroup");
+        EXPECT_EQ(c.group->title(), "");
+        EXPECT_EQ(c.group->geometry(), k.group);
+        EXPECT_TRUE(c.group->autoFillBackground());
+        EXPECT_EQ(c.group->palette().color(QPalette::Window), QColor(55, 120, 179));
+        EXPECT_EQ(c.group->toolTip(), "");
+        EXPECT_EQ(c.group->testAttribute(Qt::WA_SetCursor), k.groupHand);
         if (k.groupHand)
-            EXPECT_EQ(c.GroupBox2->cursor().shape(), Qt::PointingHandCursor);
+            EXPECT_EQ(c.group->cursor().shape(), Qt::PointingHandCursor);
 
-        delete c.Label11;
+        delete c.header;
         delete c.banner;
-        delete c.GroupBox2;
+        delete c.group;
     }
 }
 
@@ -210,17 +210,17 @@ TEST_F(PortalLinks, EachClickOpensItsAddressOncePerClick)
             QTest::mouseClick(c.texts[i], Qt::LeftButton);
             EXPECT_EQ(opened, QStringList({address, address})) << e.name;
         }
-        delete c.Label11;
+        delete c.header;
         delete c.banner;
-        delete c.GroupBox2;
+        delete c.group;
     }
 }
 
 TEST_F(PortalLinks, NothingElseOpensAnything)
 {
     const PortalControls c = build(PortalWindow::CharacterTable);
-    QTest::mouseClick(c.Label11, Qt::LeftButton);
-    QTest::mouseClick(c.GroupBox2, Qt::LeftButton, {}, QPoint(3, 3)); // the group's bare corner
+    QTest::mouseClick(c.header, Qt::LeftButton);
+    QTest::mouseClick(c.group, Qt::LeftButton, {}, QPoint(3, 3)); // the group's bare corner
     QTest::mouseClick(c.texts[0], Qt::RightButton);
     // A press on a link that ends outside it is no click.
     QTest::mousePress(c.texts[0], Qt::LeftButton, {}, QPoint(5, 5));
@@ -232,7 +232,7 @@ TEST_F(PortalLinks, TipsAndTricksShowsOneAmpersand)
 {
     const PortalControls c = build(PortalWindow::CharacterTable);
     ClickableLabel *label = c.texts[1];
-    ASSERT_EQ(label->objectName(), "StaticText4");
+    ASSERT_EQ(label->objectName(), "tipsAndTricksLink");
     const QSize size = label->size();
     const QRgb black = qRgb(0, 0, 0);
 

@@ -5,8 +5,8 @@
 #include "links/portal_links.h"
 #include "links/portal_settings.h"
 #include "platform/seams.h"
-#include "preview/Unit3.h"
-#include "table/Unit1.h"
+#include "preview/preview_window.h"
+#include "table/table_window.h"
 #include "tests/links/expected_links.h"
 #include "tests/support/test_env.h"
 
@@ -38,13 +38,13 @@ protected:
     {
         gv::test::writeFile(QDir::current().filePath(QStringLiteral("GlyphVane.conf")),
                             "[Global]\r\nInstalled=Yes\r\nCurrentApp=GlyphVane\r\n[GlyphVane]\r\nWidth=1300\r\n");
-        QWidget *w = reinterpret_cast<QWidget *>(gv::createForm1());
+        QWidget *w = reinterpret_cast<QWidget *>(gv::app::createTableWindow());
         w->show();
         return w;
     }
     QWidget *widePreview()
     {
-        QWidget *w = reinterpret_cast<QWidget *>(gv::createPrev());
+        QWidget *w = reinterpret_cast<QWidget *>(gv::app::createPreviewWindow());
         w->resize(1300, 700);
         w->show();
         return w;
@@ -93,22 +93,22 @@ protected:
 TEST_F(WindowLinks, CharacterTableHandlersOpenTheirAddresses)
 {
     QWidget *w = wideCharacterTable();
-    clickThrough(w, "Image1", true);
-    EXPECT_EQ(gv::links::portalAddress(gv::links::PortalLink::StaticText8, gv::links::PortalWindow::CharacterTable),
+    clickThrough(w, "banner", true);
+    EXPECT_EQ(gv::links::portalAddress(gv::links::PortalLink::Forums, gv::links::PortalWindow::CharacterTable),
               base + "/Forums/");
 }
 
 TEST_F(WindowLinks, PreviewHandlersOpenTheirAddresses)
 {
     QWidget *w = widePreview();
-    clickThrough(w, "Image2", false);
+    clickThrough(w, "banner", false);
 }
 
 TEST_F(WindowLinks, WideCharacterTableShowsEveryPortalElementUncovered)
 {
     QWidget *table = wideCharacterTable();
     ASSERT_GT(table->width(), 1000);
-    expectNothingCovers(table, "Image1");
+    expectNothingCovers(table, "banner");
 }
 
 // The link group covers the banner where the two meet, so all seven links
@@ -118,7 +118,7 @@ TEST_F(WindowLinks, WidePreviewShowsEveryPortalElementUncovered)
 {
     QWidget *preview = widePreview();
     ASSERT_GT(preview->width(), 1000);
-    expectNothingCovers(preview, "Image2");
+    expectNothingCovers(preview, "banner");
 }
 
 TEST_F(WindowLinks, HeaderTextLiesOverTheBandInBothWindows)
@@ -126,9 +126,9 @@ TEST_F(WindowLinks, HeaderTextLiesOverTheBandInBothWindows)
     const struct {
         QWidget *window;
         const char *band;
-    } cases[] = {{wideCharacterTable(), "Label2"}, {widePreview(), "Label4"}};
+    } cases[] = {{wideCharacterTable(), "titleBand"}, {widePreview(), "titleBand"}};
     for (const auto &c : cases) {
-        auto *header = c.window->findChild<QLabel *>(QStringLiteral("Label11"));
+        auto *header = c.window->findChild<QLabel *>(QStringLiteral("portalHeader"));
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->text(), base);
         EXPECT_EQ(c.window->childAt(header->mapTo(c.window, header->rect().center())), header) << c.band;

@@ -1,10 +1,10 @@
 // Install Fonts and Uninstall Fonts with the generated fonts, a temporary
 // data folder and the registry store in it.
-#include "tests/preview/prev_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
 #include "platform/font_table.h"
 #include "platform/registry.h"
-#include "table/Unit1.h"
+#include "table/table_window.h"
 #include "table/table_controls.h"
 #include "tests/support/test_env.h"
 
@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <unistd.h>
+
+using namespace gv::preview;
 
 using namespace gv::test;
 
@@ -29,10 +31,10 @@ QString registered(const QString &family)
 
 // A window with files opened (names from the test fonts, or full paths) and
 // the install folder set.
-TPrev *openForInstall(PreviewSeams &seams, const QStringList &files, const QString &folder)
+gv::preview::PreviewWindow *openForInstall(PreviewSeams &seams, const QStringList &files, const QString &folder)
 {
-    TPrev *prev = openFonts(seams, files);
-    prev->Edit3->setEditText(folder);
+    gv::preview::PreviewWindow *prev = openFonts(seams, files);
+    prev->installFolderBox->setEditText(folder);
     return prev;
 }
 
@@ -51,8 +53,8 @@ TEST(InstallFonts, CopiesRegistersLoadsAndReportsEveryEntry)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("installed");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
     EXPECT_TRUE(seams.errors.isEmpty());
     for (const char *name : {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}) {
         EXPECT_EQ(readFile(folder + "/" + name), readFile(testFont(name))) << name;
@@ -67,15 +69,15 @@ TEST(InstallFonts, CopiesRegistersLoadsAndReportsEveryEntry)
     EXPECT_EQ(enabledStates(prev), kAfterInstall);
     // The lists keep their source paths.
     EXPECT_EQ(prev->openedFonts()[0].path, testFont("plain_alpha_glyph_test.ttf"));
-    EXPECT_EQ(prev->ListFonts->count(), 2);
+    EXPECT_EQ(prev->fontList->count(), 2);
 }
 
 TEST(InstallFonts, AFolderEndingInASlashGivesTwoSeparatorsEverywhere)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("slash") + "/";
-    TPrev *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
     const QString destination = folder + "/plain_gamma_glyph_test.ttf";
     EXPECT_EQ(registered("Gamma Glyph Test"), destination);
     EXPECT_EQ(gv::fonts::loadCount(destination), 1);
@@ -90,8 +92,8 @@ TEST(InstallFonts, AFileInsideTheInstallFolderIsRegisteredWhereItLies)
     const QString source = folder + "/plain_delta_glyph_test.ttf";
     QFile::copy(testFont("plain_delta_glyph_test.ttf"), source);
     const QByteArray bytes = readFile(source);
-    TPrev *prev = openForInstall(seams, {source}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {source}, folder);
+    prev->onInstallFontsClicked();
     EXPECT_EQ(registered("Delta Glyph Test"), source);
     EXPECT_EQ(gv::fonts::loadCount(source), 1); // unloaded and loaded again
     EXPECT_EQ(readFile(source), bytes);
@@ -104,8 +106,8 @@ TEST(InstallFonts, AnExistingFileOfThatNameIsKeptAndRegistered)
     PreviewSeams seams;
     const QString folder = makeFolder("taken");
     writeFile(folder + "/plain_alpha_glyph_test.ttf", "an older file");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
     EXPECT_EQ(readFile(folder + "/plain_alpha_glyph_test.ttf"), "an older file");
     EXPECT_EQ(registered("Alpha Glyph Test"), folder + "/plain_alpha_glyph_test.ttf");
 }
@@ -125,8 +127,8 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
         const QString folder = workDir() + "/" + c.folder;
         if (c.folder == "not-a-folder")
             writeFile(folder, "x");
-        TPrev *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"}, folder);
-        prev->Button4Click();
+        gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"}, folder);
+        prev->onInstallFontsClicked();
         EXPECT_TRUE(seams.errors.isEmpty()) << c.what;
         EXPECT_EQ(registered("Beta Glyph Test"), "<none>") << c.what;
         EXPECT_EQ(registered("Epsilon Glyph Test"), "<none>") << c.what;
@@ -141,8 +143,8 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
                   (QStringList{testFont("plain_beta_glyph_test.ttf"), testFont("plain_epsilon_glyph_test.ttf")}))
             << c.what;
         EXPECT_EQ(enabledStates(prev), kAfterInstall) << c.what;
-        prev->Button1Click();
-        gv::destroyWindows();
+        prev->onRemoveFontsClicked();
+        gv::app::destroyWindows();
     }
 }
 
@@ -153,8 +155,8 @@ TEST(InstallFonts, AReadOnlyFolderIsReportedNotInstalled)
     PreviewSeams seams;
     const QString folder = makeFolder("readonly");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    TPrev *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
     EXPECT_EQ(registered("Beta Glyph Test"), "<none>");
     EXPECT_EQ(messageLines(prev),
               QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " + folder +
@@ -165,8 +167,8 @@ TEST(InstallFonts, TheUsersFontsFolderIsMadeWhenItIsMissing)
 {
     PreviewSeams seams;
     ASSERT_FALSE(QFileInfo::exists(gv::userFontsFolder()));
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, gv::userFontsFolder());
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, gv::userFontsFolder());
+    prev->onInstallFontsClicked();
     EXPECT_TRUE(QFileInfo::exists(gv::userFontsFolder() + "/plain_alpha_glyph_test.ttf"));
 }
 
@@ -174,9 +176,9 @@ TEST(InstallFonts, AValueThatCannotBeWrittenStopsAtThatEntry)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("nokey");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
     ASSERT_TRUE(gv::deleteRegistryKey(gv::kFontsKey));
-    prev->Button4Click();
+    prev->onInstallFontsClicked();
     EXPECT_EQ(seams.errors, QStringList{"Failed to set data for 'Alpha Glyph Test (TrueType)'"});
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf")); // copied, not registered
     EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
@@ -186,18 +188,18 @@ TEST(InstallFonts, AValueThatCannotBeWrittenStopsAtThatEntry)
     const std::array<bool, 9> states{false, false, false, false, false, false, true, true, true};
     EXPECT_EQ(enabledStates(prev), states);
     // The context menu still empties the list.
-    prev->Clear1->trigger();
-    EXPECT_TRUE(prev->OKButton->isEnabled());
-    EXPECT_EQ(prev->ListFonts->count(), 0);
+    prev->clearListAction->trigger();
+    EXPECT_TRUE(prev->openFontsButton->isEnabled());
+    EXPECT_EQ(prev->fontList->count(), 0);
 }
 
 TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("u");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
-    prev->Button4Click();
-    prev->Button5Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    prev->onUninstallFontsClicked();
     EXPECT_TRUE(seams.errors.isEmpty());
     EXPECT_EQ(messageLines(prev),
               (QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test ",
@@ -211,19 +213,19 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
     // The state Remove Fonts leaves, the box enabled again.
     const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), states);
-    EXPECT_EQ(prev->ListFonts->count(), 0);
-    EXPECT_TRUE(prev->PreviewFonts->toPlainText().isEmpty());
+    EXPECT_EQ(prev->fontList->count(), 0);
+    EXPECT_TRUE(prev->previewEdit->toPlainText().isEmpty());
 }
 
 TEST(UninstallFonts, TwoEntriesOfOneFamilyLeaveTheFirstCopy)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("duo");
-    TPrev *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+    prev->onInstallFontsClicked();
     EXPECT_TRUE(QFile::exists(folder + "/duo_glyph_test_regular.ttf"));
     EXPECT_EQ(registered("Duo Glyph Test"), folder + "/duo_glyph_test_bold.ttf");
-    prev->Button5Click();
+    prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev),
               (QStringList{folder + "/duo_glyph_test_bold.ttf Removed  as font Duo Glyph Test ",
                            " Removed  as font Duo Glyph Test "}));
@@ -236,10 +238,10 @@ TEST(UninstallFonts, AnEntryNeverRegisteredDeletesNothing)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("never");
-    TPrev *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
     writeFile(folder + "/plain_gamma_glyph_test.ttf", "someone else's file");
-    prev->Button5->setEnabled(true);
-    prev->Button5Click();
+    prev->uninstallFontsButton->setEnabled(true);
+    prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev), QStringList{" Removed  as font Gamma Glyph Test "});
     EXPECT_EQ(readFile(folder + "/plain_gamma_glyph_test.ttf"), "someone else's file");
 }
@@ -248,10 +250,10 @@ TEST(UninstallFonts, AFileThatCannotBeDeletedShowsTheSystemsText)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("gone");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
     QFile::remove(folder + "/plain_alpha_glyph_test.ttf");
-    prev->Button5Click();
+    prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev), QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "
                                                        "No such file or directory"});
 }
@@ -260,16 +262,16 @@ TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappe
 {
     PreviewSeams seams;
     const QString folder = makeFolder("after");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
-    prev->Button4Click();
-    prev->Button1Click();
-    EXPECT_TRUE(prev->Button5->isEnabled()); // Uninstall survives Remove Fonts
-    EXPECT_FALSE(prev->Edit3->isEnabled());
-    prev->Button5Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    prev->onRemoveFontsClicked();
+    EXPECT_TRUE(prev->uninstallFontsButton->isEnabled()); // Uninstall survives Remove Fonts
+    EXPECT_FALSE(prev->installFolderBox->isEnabled());
+    prev->onUninstallFontsClicked();
     EXPECT_TRUE(messageLines(prev).isEmpty());
     EXPECT_EQ(seams.started.size(), 1);
-    EXPECT_TRUE(prev->Edit3->isEnabled());
-    EXPECT_FALSE(prev->Button5->isEnabled());
+    EXPECT_TRUE(prev->installFolderBox->isEnabled());
+    EXPECT_FALSE(prev->uninstallFontsButton->isEnabled());
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
 }
 
@@ -277,29 +279,29 @@ TEST(UninstallFonts, AValueOfAnotherTypeStopsBeforeRemoveFonts)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("typed");
-    TPrev *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
-    prev->Button4Click();
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
     {
         auto key = gv::RegistryKey::open(gv::kFontsKey);
         key->writeInteger("Beta Glyph Test (TrueType)", 7);
         key->close();
     }
-    prev->Button5Click();
+    prev->onUninstallFontsClicked();
     EXPECT_EQ(seams.errors, QStringList{"Invalid data type for 'Beta Glyph Test (TrueType)'"});
     EXPECT_EQ(messageLines(prev),
               QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "});
-    EXPECT_EQ(prev->ListFonts->count(), 2); // Remove Fonts did not run
+    EXPECT_EQ(prev->fontList->count(), 2); // Remove Fonts did not run
     EXPECT_TRUE(seams.started.isEmpty());
     const std::array<bool, 9> states{false, false, false, false, false, false, true, true, false};
     EXPECT_EQ(enabledStates(prev), states);
-    prev->Clear1->trigger();
-    EXPECT_TRUE(prev->OKButton->isEnabled());
+    prev->clearListAction->trigger();
+    EXPECT_TRUE(prev->openFontsButton->isEnabled());
 }
 
 TEST(InstallFonts, EndToEndTheFamilyIsSeenByFontconfigAndTheTableWindowUntilUninstalled)
 {
     PreviewSeams seams;
-    TPrev *prev = openForInstall(seams, {"long_name_glyph_test.ttf"}, gv::userFontsFolder());
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"long_name_glyph_test.ttf"}, gv::userFontsFolder());
     const QString family = "Glyph Test Family With A Very Long Name Indeed";
     const auto fcList = [] {
         QProcess p;
@@ -308,17 +310,17 @@ TEST(InstallFonts, EndToEndTheFamilyIsSeenByFontconfigAndTheTableWindowUntilUnin
         return QString::fromUtf8(p.readAllStandardOutput());
     };
     const auto tableFamilies = [] {
-        Form1->FontsListDblClick();
-        return Form1->ListBox1->entries();
+        gv::app::tableWindow()->onFontListCaptionDoubleClicked();
+        return gv::app::tableWindow()->fontList->entries();
     };
-    gv::createForm1();
+    gv::app::createTableWindow();
     EXPECT_FALSE(fcList().contains(family));
-    prev->Button4Click();
+    prev->onInstallFontsClicked();
     EXPECT_TRUE(fcList().contains(family));
     EXPECT_TRUE(tableFamilies().contains(family));
     EXPECT_EQ(messageLines(prev).size(), 1);
 
-    prev->Button5Click();
+    prev->onUninstallFontsClicked();
     EXPECT_FALSE(fcList().contains(family));
     EXPECT_FALSE(tableFamilies().contains(family));
     EXPECT_FALSE(QFile::exists(gv::userFontsFolder() + "/long_name_glyph_test.ttf"));

@@ -1,8 +1,8 @@
 // Open Fonts with the generated test fonts: discovery, listing, the preview
 // entries, the progress area and the states it leaves.
-#include "tests/preview/prev_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "preview/preview_text.h"
@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+using namespace gv::preview;
+
 using namespace gv::test;
 using gv::preview::FontEntry;
 using gv::preview::kCrLf;
@@ -28,17 +30,17 @@ using gv::preview::kSeparator;
 
 namespace {
 
-QString initialOpenDir() { return gv::IniFile(gv::kSettingsFileName).readString("PrevOptions", "InitialOpenDir", "<absent>"); }
+QString initialOpenDir() { return gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "InitialOpenDir", "<absent>"); }
 
-QStringList listItems(const TPrev *prev)
+QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
-    for (int i = 0; i < prev->ListFonts->count(); ++i)
-        items << prev->ListFonts->item(i)->text();
+    for (int i = 0; i < prev->fontList->count(); ++i)
+        items << prev->fontList->item(i)->text();
     return items;
 }
 
-QString previewText(const TPrev *prev) { return gv::preview::PreviewText(*prev->PreviewFonts->document()).text(); }
+QString previewText(const gv::preview::PreviewWindow *prev) { return gv::preview::PreviewText(*prev->previewEdit->document()).text(); }
 
 } // namespace
 
@@ -52,19 +54,19 @@ TEST(OpenFonts, DialogIsAskedWithItsTitleFiltersAndStoredFolder)
     EXPECT_EQ(seams.openRequests[0].initialDir, "/tmp");
 
     writeFile(workDir() + "/GlyphVane.conf", "[PrevOptions]\r\nInitialOpenDir=\r\n");
-    Prev->OKButtonClick();
+    gv::app::previewWindow()->onOpenFontsClicked();
     EXPECT_EQ(seams.openRequests[1].initialDir, "");
 }
 
 TEST(OpenFonts, CancelledDialogListsNothingAndChangesNoState)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     const auto before = enabledStates(prev);
-    prev->OKButtonClick();
+    prev->onOpenFontsClicked();
     EXPECT_EQ(enabledStates(prev), before);
-    EXPECT_EQ(prev->ListFonts->height(), 161);
-    EXPECT_EQ(prev->GaugeInfo->text(), "Progress");
+    EXPECT_EQ(prev->fontList->height(), 161);
+    EXPECT_EQ(prev->progressCaption->text(), "Progress");
     EXPECT_FALSE(QFile::exists(workDir() + "/GlyphVane.conf"));
     EXPECT_TRUE(prev->lastOpenedPath().isEmpty());
 }
@@ -72,7 +74,7 @@ TEST(OpenFonts, CancelledDialogListsNothingAndChangesNoState)
 TEST(OpenFonts, NewFamiliesAreFoundWhereverTheySort)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"aaaa_glyph_test.ttf", "zzzz_glyph_test.ttf", "plain_gamma_glyph_test.ttf"});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"aaaa_glyph_test.ttf", "zzzz_glyph_test.ttf", "plain_gamma_glyph_test.ttf"});
     EXPECT_EQ(listItems(prev), (QStringList{"AAAA Glyph Test", "zzzz Glyph Test", "Gamma Glyph Test"}));
     ASSERT_EQ(prev->openedFonts().size(), 3);
     EXPECT_EQ(prev->openedFonts()[1].path, testFont("zzzz_glyph_test.ttf"));
@@ -83,7 +85,7 @@ TEST(OpenFonts, NewFamiliesAreFoundWhereverTheySort)
 TEST(OpenFonts, InstalledFamilyGivesTheMessageAndNoEntry)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"dejavu_sans_clash.ttf"});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"dejavu_sans_clash.ttf"});
     EXPECT_EQ(messageLines(prev), QStringList{"Font \"dejavu_sans_clash.ttf\" may be already installed."});
     EXPECT_TRUE(prev->openedFonts().isEmpty());
     // Every chosen file was installed already.
@@ -97,20 +99,20 @@ TEST(OpenFonts, InstalledFamilyGivesTheMessageAndNoEntry)
 TEST(OpenFonts, BrokenFilesAreReportedAndNothingIsListed)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"broken_empty.ttf", "broken_truncated.ttf", "broken_random.ttf", "broken_text.ttf"});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"broken_empty.ttf", "broken_truncated.ttf", "broken_random.ttf", "broken_text.ttf"});
     EXPECT_EQ(messageLines(prev),
               (QStringList{"Font \"broken_empty.ttf\" may be already installed.",
                            "Font \"broken_truncated.ttf\" may be already installed.",
                            "Font \"broken_random.ttf\" may be already installed.",
                            "Font \"broken_text.ttf\" may be already installed."}));
     EXPECT_TRUE(prev->openedFonts().isEmpty());
-    EXPECT_TRUE(prev->OKButton->isEnabled());
+    EXPECT_TRUE(prev->openFontsButton->isEnabled());
 }
 
 TEST(OpenFonts, TwoFilesOfOneFamilyGiveTwoEntries)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"});
     EXPECT_EQ(listItems(prev), (QStringList{"Duo Glyph Test", "Duo Glyph Test"}));
     EXPECT_EQ(gv::fonts::loadCount(testFont("duo_glyph_test_regular.ttf")), 1);
     EXPECT_EQ(gv::fonts::loadCount(testFont("duo_glyph_test_bold.ttf")), 1);
@@ -119,7 +121,7 @@ TEST(OpenFonts, TwoFilesOfOneFamilyGiveTwoEntries)
 TEST(OpenFonts, ACollectionWithTwoNewFamiliesGivesOneEntryUnderTheFirstSortedName)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"collection_glyph_test.ttc"});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"collection_glyph_test.ttc"});
     EXPECT_EQ(listItems(prev), QStringList{"Collection One Glyph Test"});
 }
 
@@ -134,17 +136,17 @@ TEST(OpenFonts, ListedFilesStayLoadedAndTheOthersDoNot)
 TEST(OpenFonts, EachEntryIsWrittenIntoThePreviewInItsOwnFont)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
-    prev->Edit2->setText("Hello there");
-    prev->SpinEdit2->setValue(8);
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->sampleEdit->setText("Hello there");
+    prev->fileNameSizeBox->setValue(8);
     seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")};
-    prev->OKButtonClick();
+    prev->onOpenFontsClicked();
     const QString alpha = testFont("plain_alpha_glyph_test.ttf");
     const QString beta = testFont("plain_beta_glyph_test.ttf");
     EXPECT_EQ(previewText(prev), "Alpha Glyph Test" + kCrLf + alpha + kCrLf + "Hello there" + kCrLf + kSeparator + kCrLf +
                                      "Beta Glyph Test" + kCrLf + beta + kCrLf + "Hello there" + kCrLf + kSeparator +
                                      kCrLf);
-    QTextBlock block = prev->PreviewFonts->document()->findBlockByNumber(6);
+    QTextBlock block = prev->previewEdit->document()->findBlockByNumber(6);
     const QTextCharFormat sample = block.begin().fragment().charFormat();
     EXPECT_EQ(sample.fontFamilies().toStringList(), QStringList{"Beta Glyph Test"});
     EXPECT_EQ(sample.fontPointSize(), 20);
@@ -156,28 +158,28 @@ TEST(OpenFonts, EachEntryIsWrittenIntoThePreviewInItsOwnFont)
 TEST(OpenFonts, EndsWithTheFirstItemSelectedTheListFocusedAndTheFolderStored)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     QApplication::setActiveWindow(prev);
     seams.openAnswer = {testFont("plain_delta_glyph_test.ttf"), testFont("plain_epsilon_glyph_test.ttf")};
-    prev->OKButtonClick();
-    EXPECT_EQ(prev->ListFonts->currentRow(), 0);
-    EXPECT_EQ(prev->PreviewFonts->textCursor().position(), 0);
-    EXPECT_FALSE(prev->PreviewFonts->textCursor().hasSelection());
-    EXPECT_EQ(prev->ListFonts->toolTip(), "2");
-    EXPECT_TRUE(prev->ListFonts->hasFocus());
+    prev->onOpenFontsClicked();
+    EXPECT_EQ(prev->fontList->currentRow(), 0);
+    EXPECT_EQ(prev->previewEdit->textCursor().position(), 0);
+    EXPECT_FALSE(prev->previewEdit->textCursor().hasSelection());
+    EXPECT_EQ(prev->fontList->toolTip(), "2");
+    EXPECT_TRUE(prev->fontList->hasFocus());
     EXPECT_EQ(initialOpenDir(), testFontsDir());
     const std::array<bool, 9> states{false, false, true, true, false, false, true, true, true};
     EXPECT_EQ(enabledStates(prev), states);
-    EXPECT_EQ(prev->ListFonts->height(), 161);
-    EXPECT_EQ(prev->Gauge1->progress(), 0);
-    EXPECT_EQ(prev->GaugeInfo->text(), "Parsing Fonts");
+    EXPECT_EQ(prev->fontList->height(), 161);
+    EXPECT_EQ(prev->progressGauge->progress(), 0);
+    EXPECT_EQ(prev->progressCaption->text(), "Parsing Fonts");
 }
 
 TEST(OpenFonts, BarMaximumIsTheNumberOfChosenFilesAndStopsAtTheListedShare)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     // Every position the bar takes, with the caption it had then.
     struct Sample {
         QString caption;
@@ -185,12 +187,12 @@ TEST(OpenFonts, BarMaximumIsTheNumberOfChosenFilesAndStopsAtTheListedShare)
         int progress;
     };
     QList<Sample> samples;
-    QObject::connect(prev->Gauge1, &QProgressBar::valueChanged, [&] {
-        samples.append({prev->GaugeInfo->text(), prev->Gauge1->maxValue(), prev->Gauge1->progress()});
+    QObject::connect(prev->progressGauge, &QProgressBar::valueChanged, [&] {
+        samples.append({prev->progressCaption->text(), prev->progressGauge->maxValue(), prev->progressGauge->progress()});
     });
     seams.openAnswer = {testFont("dejavu_sans_clash.ttf"), testFont("plain_alpha_glyph_test.ttf"),
                         testFont("broken_text.ttf")};
-    prev->OKButtonClick();
+    prev->onOpenFontsClicked();
     int readingPeak = 0;
     int parsingPeak = 0;
     for (const Sample &s : samples) {
@@ -210,18 +212,18 @@ TEST(OpenFonts, BarMaximumIsTheNumberOfChosenFilesAndStopsAtTheListedShare)
 TEST(OpenFonts, FileInTheRootFolderStoresTheRoot)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     // No test may write to "/": answer with a path there that cannot load,
     // then one that can, and check what a root-folder answer would store.
     seams.openAnswer = {"/glyphvane-no-such-font.ttf", testFont("plain_alpha_glyph_test.ttf")};
-    prev->OKButtonClick();
+    prev->onOpenFontsClicked();
     EXPECT_EQ(initialOpenDir(), "/");
 }
 
 TEST(ListFontsClick, SelectsTheNameOfTheEntryAndScrollsItsSampleIntoView)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     QStringList files;
     for (int i = 0; i < 3; ++i)
@@ -230,78 +232,78 @@ TEST(ListFontsClick, SelectsTheNameOfTheEntryAndScrollsItsSampleIntoView)
     seams.openAnswer.clear();
     for (const QString &f : files)
         seams.openAnswer << testFont(f);
-    prev->OKButtonClick();
-    ASSERT_EQ(prev->ListFonts->count(), 10);
+    prev->onOpenFontsClicked();
+    ASSERT_EQ(prev->fontList->count(), 10);
     QApplication::processEvents();
-    prev->ListFonts->setCurrentRow(9); // as a click or an arrow key does
-    const QTextCursor c = prev->PreviewFonts->textCursor();
+    prev->fontList->setCurrentRow(9); // as a click or an arrow key does
+    const QTextCursor c = prev->previewEdit->textCursor();
     EXPECT_EQ(c.selectedText(), "zzzz Glyph Test");
-    const gv::preview::PreviewText text(*prev->PreviewFonts->document());
+    const gv::preview::PreviewText text(*prev->previewEdit->document());
     EXPECT_EQ(text.fromDocument(c.selectionStart()), text.find("zzzz Glyph Test" + kCrLf));
     // The entry's sample line is in view: the preview scrolled to the end.
-    QScrollBar *bar = prev->PreviewFonts->verticalScrollBar();
+    QScrollBar *bar = prev->previewEdit->verticalScrollBar();
     EXPECT_GT(bar->value(), 0);
-    const QRect sampleLine = prev->PreviewFonts->cursorRect(QTextCursor(prev->PreviewFonts->document()->findBlockByNumber(38)));
-    EXPECT_TRUE(prev->PreviewFonts->viewport()->rect().intersects(sampleLine));
+    const QRect sampleLine = prev->previewEdit->cursorRect(QTextCursor(prev->previewEdit->document()->findBlockByNumber(38)));
+    EXPECT_TRUE(prev->previewEdit->viewport()->rect().intersects(sampleLine));
 
     // The same family from another file: its own entry, found by its path.
-    prev->ListFonts->setCurrentRow(3);
-    EXPECT_EQ(text.fromDocument(prev->PreviewFonts->textCursor().selectionStart()),
+    prev->fontList->setCurrentRow(3);
+    EXPECT_EQ(text.fromDocument(prev->previewEdit->textCursor().selectionStart()),
               text.find("Alpha Glyph Test" + kCrLf + testFont("plain_alpha_glyph_test.ttf")));
 }
 
 TEST(ListFontsClick, AnEntryWhoseNameLineWasEditedChangesNothing)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
-    QTextCursor edit(prev->PreviewFonts->document()->findBlockByNumber(4));
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
+    QTextCursor edit(prev->previewEdit->document()->findBlockByNumber(4));
     edit.setPosition(edit.position() + 2);
     edit.insertText("x"); // "Bexta Glyph Test"
-    QTextCursor user(prev->PreviewFonts->document());
+    QTextCursor user(prev->previewEdit->document());
     user.setPosition(2);
     user.setPosition(5, QTextCursor::KeepAnchor);
-    prev->PreviewFonts->setTextCursor(user);
-    prev->ListFonts->setCurrentRow(1);
-    EXPECT_EQ(prev->PreviewFonts->textCursor().selectionStart(), 2);
-    EXPECT_EQ(prev->PreviewFonts->textCursor().selectionEnd(), 5);
+    prev->previewEdit->setTextCursor(user);
+    prev->fontList->setCurrentRow(1);
+    EXPECT_EQ(prev->previewEdit->textCursor().selectionStart(), 2);
+    EXPECT_EQ(prev->previewEdit->textCursor().selectionEnd(), 5);
 }
 
 TEST(SizeSpinBoxes, ResizeTheirLineOfEveryEntryAndKeepTheUsersSelection)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
-    QTextDocument *doc = prev->PreviewFonts->document();
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
+    QTextDocument *doc = prev->previewEdit->document();
     const auto size = [doc](int block) { return doc->findBlockByNumber(block).begin().fragment().charFormat().fontPointSize(); };
     QTextCursor user(doc);
     user.setPosition(30);
     user.setPosition(3, QTextCursor::KeepAnchor);
-    prev->PreviewFonts->setTextCursor(user);
+    prev->previewEdit->setTextCursor(user);
 
-    prev->SpinEdit1->setValue(16);
-    prev->SpinEdit2->setValue(6);
-    prev->SpinEdit3->setValue(40);
+    prev->fontNameSizeBox->setValue(16);
+    prev->fileNameSizeBox->setValue(6);
+    prev->sampleTextSizeBox->setValue(40);
     for (int entry : {0, 4}) {
         EXPECT_EQ(size(entry), 16);
         EXPECT_EQ(size(entry + 1), 6);
         EXPECT_EQ(size(entry + 2), 40);
         EXPECT_EQ(size(entry + 3), 10); // the separator keeps its size
     }
-    EXPECT_EQ(prev->PreviewFonts->textCursor().anchor(), 30);
-    EXPECT_EQ(prev->PreviewFonts->textCursor().position(), 3);
+    EXPECT_EQ(prev->previewEdit->textCursor().anchor(), 30);
+    EXPECT_EQ(prev->previewEdit->textCursor().position(), 3);
 
     // After the sample text box changed, only the name line follows.
-    prev->Edit2->setText("Changed");
-    prev->SpinEdit1->setValue(12);
-    prev->SpinEdit2->setValue(9);
-    prev->SpinEdit3->setValue(9);
+    prev->sampleEdit->setText("Changed");
+    prev->fontNameSizeBox->setValue(12);
+    prev->fileNameSizeBox->setValue(9);
+    prev->sampleTextSizeBox->setValue(9);
     EXPECT_EQ(size(0), 12);
     EXPECT_EQ(size(1), 6);
     EXPECT_EQ(size(2), 40);
 
     // Sizes of 0 and below show as 1 point and change no text.
     const QString before = doc->toPlainText();
-    prev->Edit2->setText("Sample Text");
-    prev->SpinEdit3->setValue(-5);
+    prev->sampleEdit->setText("Sample Text");
+    prev->sampleTextSizeBox->setValue(-5);
     EXPECT_EQ(size(2), 1);
     EXPECT_EQ(doc->toPlainText(), before);
 }
@@ -309,39 +311,39 @@ TEST(SizeSpinBoxes, ResizeTheirLineOfEveryEntryAndKeepTheUsersSelection)
 TEST(OpenFonts, ClosingWithFontsListedStoresFirstThenUnloadsEverything)
 {
     PreviewSeams seams;
-    TPrev *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "duo_glyph_test_regular.ttf", "zzzz_glyph_test.ttf"});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "duo_glyph_test_regular.ttf", "zzzz_glyph_test.ttf"});
     ASSERT_EQ(gv::fonts::loadedPaths().size(), 3);
     EXPECT_TRUE(prev->close());
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     EXPECT_TRUE(prev->openedFonts().isEmpty());
-    EXPECT_EQ(prev->ListFonts->count(), 0);
-    EXPECT_EQ(gv::IniFile(gv::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
+    EXPECT_EQ(prev->fontList->count(), 0);
+    EXPECT_EQ(gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
     EXPECT_TRUE(seams.errors.isEmpty());
 }
 
 TEST(OpenFonts, ListCommandsAndACloseWaitForTheRunningOperation)
 {
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     // While Open Fonts processes messages, the user clears the list and closes the window.
     bool closedAtOnce = true;
     int listedWhenCleared = -1;
     QTimer::singleShot(0, prev, [&] {
-        listedWhenCleared = prev->ListFonts->count();
-        prev->Clear1->trigger();
+        listedWhenCleared = prev->fontList->count();
+        prev->clearListAction->trigger();
         closedAtOnce = prev->close();
     });
     seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")};
-    prev->OKButtonClick();
+    prev->onOpenFontsClicked();
     EXPECT_GE(listedWhenCleared, 0);
     EXPECT_FALSE(closedAtOnce);
-    EXPECT_EQ(prev->ListFonts->count(), 2); // the clear was held back
+    EXPECT_EQ(prev->fontList->count(), 2); // the clear was held back
     EXPECT_TRUE(prev->isVisible());
     // Once it has ended, the close runs: settings stored, fonts unloaded.
     QApplication::processEvents();
     EXPECT_FALSE(prev->isVisible());
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     EXPECT_EQ(initialOpenDir(), testFontsDir());
-    EXPECT_EQ(gv::IniFile(gv::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
+    EXPECT_EQ(gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
 }

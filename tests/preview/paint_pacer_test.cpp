@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace gv::preview;
+
 using gv::preview::PaintPacer;
 
 namespace {

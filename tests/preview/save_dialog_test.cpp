@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace gv::preview;
+
 using namespace gv;
 
 namespace {

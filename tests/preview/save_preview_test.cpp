@@ -3,11 +3,11 @@
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "platform/seams.h"
-#include "preview/preview_page.h"
-#include "preview/rtf_writer.h"
+#include "documents/preview_page.h"
+#include "documents/rtf_writer.h"
 #include "preview/save_dialog.h"
 #include "preview/save_preview.h"
-#include "tests/preview/save_preview_fixture.h"
+#include "tests/support/preview_stand_in.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+
+using namespace gv::preview;
 
 using namespace gv;
 
@@ -51,8 +53,7 @@ struct SaveFixture : ::testing::Test {
     DialogScript dialog;
     ErrorBox errors;
 
-    SaveFixture() { saver.setOpenedFonts([this] { return stand.fonts; }); }
-    bool save() { return reportErrors([this] { saver.run(&stand.window, stand.PreviewFonts); }); }
+    bool save() { return reportErrors([this] { stand.save(saver); }); }
     QString path(const QString &name) const { return test::workDir() + QLatin1Char('/') + name; }
 };
 
@@ -82,7 +83,7 @@ TEST_F(SaveFixture, FirstUseOffersTypeOneSampleTextAndTheDefaultFolder)
     EXPECT_EQ(r.defaultSuffix, "Rtf");
     ASSERT_TRUE(r.typeChanged);
     const QStringList suffixes = {r.typeChanged(1), r.typeChanged(2), r.typeChanged(3), r.typeChanged(4)};
-    EXPECT_EQ(suffixes, (QStringList{"Rtf", "Doc", "Html", "Bmp"})) << "SaveDialog1TypeChange";
+    EXPECT_EQ(suffixes, (QStringList{"Rtf", "Doc", "Html", "Bmp"})) << "onSaveDialogTypeChanged";
 }
 
 TEST_F(SaveFixture, CancelWritesAndStoresNothingAndKeepsTheConfirmedType)
@@ -127,7 +128,7 @@ TEST_F(SaveFixture, TheSelectedTypeDecidesTheContent)
         ASSERT_TRUE(save()) << errors.shown.join(';').toStdString();
 
     const QByteArray rtf = test::readFile(path("a.rtf"));
-    EXPECT_EQ(rtf, documentToRtf(*stand.PreviewFonts->document(), stand.PreviewFonts->logicalDpiX()));
+    EXPECT_EQ(rtf, gv::documents::documentToRtf(*stand.previewEdit->document(), stand.previewEdit->logicalDpiX()));
     EXPECT_EQ(test::readFile(path("a.doc")), rtf) << "Word and Rich Text are the same bytes";
     EXPECT_EQ(test::readFile(path("rtf.Html")), rtf) << "the typed extension does not choose the format";
     EXPECT_EQ(test::readFile(path("page.rtf")), previewPage(stand.fonts, 3, QStringLiteral("Sample Text")));
@@ -137,8 +138,8 @@ TEST_F(SaveFixture, TheSelectedTypeDecidesTheContent)
 
 TEST_F(SaveFixture, HtmlTakesTheCurrentSampleTextAndTheListsCount)
 {
-    stand.Edit2->setText(QStringLiteral("changed <text>"));
-    stand.ListFonts->addItem(QStringLiteral("an extra item"));
+    stand.sampleEdit->setText(QStringLiteral("changed <text>"));
+    stand.fontList->addItem(QStringLiteral("an extra item"));
     dialog.answers = {{path("p.Html"), 3}};
     ASSERT_TRUE(save());
     EXPECT_EQ(test::readFile(path("p.Html")), previewPage(stand.fonts, 4, QStringLiteral("changed <text>")));

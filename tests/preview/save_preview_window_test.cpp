@@ -1,9 +1,9 @@
 // The save button of the real preview window after Open Fonts: the page is
 // made of the window's own opened-font list, font list and sample text.
-#include "preview/preview_page.h"
-#include "preview/rtf_writer.h"
+#include "documents/preview_page.h"
+#include "documents/rtf_writer.h"
 #include "preview/save_dialog.h"
-#include "tests/preview/prev_fixture.h"
+#include "tests/preview/preview_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <QLineEdit>
@@ -12,19 +12,21 @@
 #include <QTest>
 #include <QTextEdit>
 
+using namespace gv::preview;
+
 using namespace gv;
 
 TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
 {
     test::PreviewSeams seams;
-    TPrev *prev = createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     seams.openAnswer = {test::testFont(QStringLiteral("plain_alpha_glyph_test.ttf")),
                         test::testFont(QStringLiteral("duo_glyph_test_regular.ttf"))};
-    prev->OKButtonClick();
+    prev->onOpenFontsClicked();
     ASSERT_EQ(prev->openedFonts().size(), 2);
-    ASSERT_TRUE(prev->BitBtn2->isEnabled());
-    prev->Edit2->setText(QStringLiteral("later & <sample>"));
+    ASSERT_TRUE(prev->savePreviewButton->isEnabled());
+    prev->sampleEdit->setText(QStringLiteral("later & <sample>"));
 
     const QString page = test::workDir() + QStringLiteral("/page.Html");
     const QString rtf = test::workDir() + QStringLiteral("/preview.rtf");
@@ -34,8 +36,8 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
         parents << parent;
         return answers.takeFirst();
     });
-    QTest::mouseClick(prev->BitBtn2, Qt::LeftButton);
-    QTest::mouseClick(prev->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(prev->savePreviewButton, Qt::LeftButton);
+    QTest::mouseClick(prev->savePreviewButton, Qt::LeftButton);
 
     EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join(';').toStdString();
     EXPECT_EQ(parents, (QList<QWidget *>{prev, prev}));
@@ -43,7 +45,7 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
     EXPECT_EQ(fonts[0].path, test::testFont(QStringLiteral("plain_alpha_glyph_test.ttf")));
     EXPECT_EQ(test::readFile(page), previewPage(fonts, 2, QStringLiteral("later & <sample>")));
     const QByteArray saved = test::readFile(rtf);
-    EXPECT_EQ(saved, documentToRtf(*prev->PreviewFonts->document(), prev->PreviewFonts->logicalDpiX()));
+    EXPECT_EQ(saved, gv::documents::documentToRtf(*prev->previewEdit->document(), prev->previewEdit->logicalDpiX()));
     for (const preview::FontEntry &font : fonts)
         EXPECT_TRUE(saved.contains(" " + font.family.toLatin1() + "\\par")) << font.family.toStdString();
 }

@@ -1,6 +1,6 @@
 // Draws the preview window with five opened fonts, one selected, into
 // $GLYPHVANE_SCREENSHOT_DIR/preview-five-fonts.png; skipped without it.
-#include "tests/preview/prev_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
 #include "tests/support/test_env.h"
 
@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QTextEdit>
 
+using namespace gv::preview;
+
 using namespace gv::test;
 
 TEST(PreviewScreenshot, FiveFontsOneSelected)
@@ -18,16 +20,16 @@ TEST(PreviewScreenshot, FiveFontsOneSelected)
     if (dir.isEmpty())
         GTEST_SKIP() << "set GLYPHVANE_SCREENSHOT_DIR to write the screenshot";
     PreviewSeams seams;
-    TPrev *prev = gv::createPrev();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     for (const char *f : {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf", "plain_gamma_glyph_test.ttf",
                           "plain_delta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"})
         seams.openAnswer << testFont(f);
-    prev->Edit2->setText("The quick brown fox 0123");
-    prev->OKButtonClick();
-    ASSERT_EQ(prev->ListFonts->count(), 5);
-    prev->ListFonts->setCurrentRow(2);
-    ASSERT_EQ(prev->PreviewFonts->textCursor().selectedText(), "Gamma Glyph Test");
+    prev->sampleEdit->setText("The quick brown fox 0123");
+    prev->onOpenFontsClicked();
+    ASSERT_EQ(prev->fontList->count(), 5);
+    prev->fontList->setCurrentRow(2);
+    ASSERT_EQ(prev->previewEdit->textCursor().selectedText(), "Gamma Glyph Test");
     QApplication::processEvents();
     QDir().mkpath(dir);
     EXPECT_TRUE(prev->grab().save(dir + "/preview-five-fonts.png"));

@@ -31,7 +31,7 @@ class FreshDirectoryPerTest : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
-        destroyWindows();
+        gv::app::destroyWindows();
         QDir::setCurrent(g_startDir);
         // A test may have made folders read-only; make them removable again.
         QDir root(g_dir->path());

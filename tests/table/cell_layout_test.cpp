@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-using gv::cells::arrangeCells;
+using namespace gv::table;
+
+using gv::table::cells::arrangeCells;
 
 namespace {
 

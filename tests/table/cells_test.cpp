@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace gv::cells;
+using namespace gv::table;
+
+using namespace gv::table::cells;
 
 TEST(Cells, TextIsTheCodeThirtyOnePlusK)
 {

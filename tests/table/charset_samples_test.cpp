@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-using gv::SampleCharset;
+using namespace gv::table;
+
+using gv::table::SampleCharset;
 
 TEST(CharsetSamples, EachBoxReadsTheWindows1251BytesInItsCharset)
 {
     // "Текст Ђ", a line break and a character windows-1251 cannot hold.
-    const auto samples = gv::charsetSamples(QString::fromUtf16(u"\u0422\u0435\u043A\u0441\u0442 \u0402\n\u65E5"));
+    const auto samples = gv::table::charsetSamples(QString::fromUtf16(u"\u0422\u0435\u043A\u0441\u0442 \u0402\n\u65E5"));
     const struct {
         SampleCharset charset;
         const char16_t *expected;
@@ -25,8 +27,8 @@ TEST(CharsetSamples, EachBoxReadsTheWindows1251BytesInItsCharset)
 
 TEST(CharsetSamples, AsciiReadsTheSameEverywhere)
 {
-    for (const QString &s : gv::charsetSamples(QStringLiteral("Type Sample Text Here")))
+    for (const QString &s : gv::table::charsetSamples(QStringLiteral("Type Sample Text Here")))
         EXPECT_EQ(s, QStringLiteral("Type Sample Text Here"));
-    for (const QString &s : gv::charsetSamples(QString()))
+    for (const QString &s : gv::table::charsetSamples(QString()))
         EXPECT_TRUE(s.isEmpty());
 }

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 
-using gv::FlatScrollBarGeometry;
-using gv::FlatScrollBarParts;
-using gv::FlatScrollBarStyle;
+using namespace gv::table;
+
+using gv::table::FlatScrollBarGeometry;
+using gv::table::FlatScrollBarParts;
+using gv::table::FlatScrollBarStyle;
 
 namespace {
 
@@ -80,7 +82,7 @@ bool samePixels(const QImage &a, const QImage &b, const QRect &area)
 // A bare vertical bar with the flat style, 14 x 200, range 0..100, page 50.
 struct FlatBar {
     QScrollBar bar{Qt::Vertical};
-    FlatScrollBarStyle *style = gv::installFlatScrollBarStyle(&bar);
+    FlatScrollBarStyle *style = gv::table::installFlatScrollBarStyle(&bar);
     FlatBar()
     {
         bar.setRange(0, 100);
@@ -122,7 +124,7 @@ TEST(FlatScrollBarParts, ButtonsAreTenPixelsAndTheGrooveTakesTheRest)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const FlatScrollBarParts p = gv::flatScrollBarParts(c.g);
+        const FlatScrollBarParts p = gv::table::flatScrollBarParts(c.g);
         const bool v = c.g.orientation == Qt::Vertical;
         const QRect &bar = c.g.bar;
         EXPECT_EQ(p.subLine, v ? QRect(bar.x(), bar.y(), 14, 10) : QRect(bar.x(), bar.y(), 10, 14));
@@ -137,7 +139,7 @@ TEST(FlatScrollBarParts, ShortBarsSplitBetweenTheButtons)
     for (int height : {0, 1, 12, 20, 25}) {
         SCOPED_TRACE(height);
         const FlatScrollBarGeometry g = vertical(height, 0, 100, 40, 10);
-        const FlatScrollBarParts p = gv::flatScrollBarParts(g);
+        const FlatScrollBarParts p = gv::table::flatScrollBarParts(g);
         EXPECT_EQ(p.subLine.height(), qMin(10, height / 2));
         EXPECT_EQ(p.addLine.height(), qMin(10, height / 2));
         EXPECT_GE(p.slider.height(), 0);
@@ -241,8 +243,8 @@ TEST(FlatScrollBarStyle, MovingTheMouseOverAnArrowHighlightsIt)
 
 TEST(FlatScrollBarStyle, OnlyTheCharacterTablesVerticalBarIsFlat)
 {
-    TForm1 *form = gv::createForm1();
-    QScrollBar *bar = form->ScrollBox1->verticalScrollBar();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    QScrollBar *bar = form->cellTable->verticalScrollBar();
     auto *style = qobject_cast<FlatScrollBarStyle *>(bar->style());
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->parent(), bar);
@@ -250,13 +252,13 @@ TEST(FlatScrollBarStyle, OnlyTheCharacterTablesVerticalBarIsFlat)
     // The bar keeps the usual width.
     EXPECT_EQ(bar->sizeHint().width(), QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
-    for (QWidget *other : {static_cast<QWidget *>(form), static_cast<QWidget *>(form->ScrollBox1),
-                           static_cast<QWidget *>(form->ScrollBox1->horizontalScrollBar()),
-                           static_cast<QWidget *>(form->ScrollBar1), static_cast<QWidget *>(form->ScrollBar2),
-                           static_cast<QWidget *>(form->ListBox1->verticalScrollBar())})
+    for (QWidget *other : {static_cast<QWidget *>(form), static_cast<QWidget *>(form->cellTable),
+                           static_cast<QWidget *>(form->cellTable->horizontalScrollBar()),
+                           static_cast<QWidget *>(form->fontSizeBar), static_cast<QWidget *>(form->cellSizeBar),
+                           static_cast<QWidget *>(form->fontList->verticalScrollBar())})
         EXPECT_EQ(qobject_cast<FlatScrollBarStyle *>(other->style()), nullptr) << other->objectName().toStdString();
 
     QPointer<FlatScrollBarStyle> guard(style);
-    gv::destroyWindows();
+    gv::app::destroyWindows();
     EXPECT_TRUE(guard.isNull());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace gv::table;
+
 TEST(FontLists, DefaultEntryIsRemovedOnce)
 {
     const struct {
@@ -15,20 +17,20 @@ TEST(FontLists, DefaultEntryIsRemovedOnce)
         {{}, {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(gv::withoutDefaultEntry(c.in), c.out) << c.in.join(',').toStdString();
+        EXPECT_EQ(gv::table::withoutDefaultEntry(c.in), c.out) << c.in.join(',').toStdString();
 }
 
 TEST(FontLists, FindsTheFirstMatchWithoutRegardToCase)
 {
     const QStringList list{"Arial", "verdana", "Verdana"};
-    EXPECT_EQ(gv::indexOfIgnoringCase(list, "VERDANA"), 1);
-    EXPECT_EQ(gv::indexOfIgnoringCase(list, "arial"), 0);
-    EXPECT_EQ(gv::indexOfIgnoringCase(list, "Arial "), -1);
-    EXPECT_EQ(gv::indexOfIgnoringCase({}, "Arial"), -1);
+    EXPECT_EQ(gv::table::indexOfIgnoringCase(list, "VERDANA"), 1);
+    EXPECT_EQ(gv::table::indexOfIgnoringCase(list, "arial"), 0);
+    EXPECT_EQ(gv::table::indexOfIgnoringCase(list, "Arial "), -1);
+    EXPECT_EQ(gv::table::indexOfIgnoringCase({}, "Arial"), -1);
 }
 
 TEST(FontLists, SortsWithoutRegardToCaseKeepingEqualNamesInOrder)
 {
-    EXPECT_EQ(gv::sortedIgnoringCase({"zeta", "Beta", "alpha", "ALPHA", "Gamma"}),
+    EXPECT_EQ(gv::table::sortedIgnoringCase({"zeta", "Beta", "alpha", "ALPHA", "Gamma"}),
               (QStringList{"alpha", "ALPHA", "Beta", "Gamma", "zeta"}));
 }

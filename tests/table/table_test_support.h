@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the character-table window's tests.
 #include "app/windows.h"
-#include "table/Unit1.h"
+#include "table/table_window.h"
 #include "table/table_controls.h"
 #include "tests/support/test_env.h"
 
@@ -11,15 +11,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace gv::table;
+
 namespace gv::test {
 
 inline void writeSettings(const char *text) { writeFile(QStringLiteral("GlyphVane.conf"), QByteArray(text)); }
 
 inline QString settingsText() { return QString::fromUtf8(readFile(QStringLiteral("GlyphVane.conf"))); }
 
-inline TForm1 *shownForm1()
+inline gv::table::TableWindow *shownTableWindow()
 {
-    TForm1 *form = createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form));

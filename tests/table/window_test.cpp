@@ -4,7 +4,7 @@
 #include "links/portal_links.h"
 #include "platform/font_table.h"
 #include "platform/seams.h"
-#include "preview/Unit3.h"
+#include "preview/preview_window.h"
 #include "table/cell_layout.h"
 #include "table/font_lists.h"
 
@@ -17,11 +17,13 @@
 #include <QMenu>
 #include <QPushButton>
 
+using namespace gv::table;
+
 using namespace gv::test;
 
 namespace {
 
-QWidget *child(TForm1 *form, const char *name)
+QWidget *child(gv::table::TableWindow *form, const char *name)
 {
     auto *w = form->findChild<QWidget *>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
@@ -57,7 +59,7 @@ QString valueOf(const QStringList &lines, const QString &key)
 
 TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
 {
-    TForm1 *form = gv::createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quillmere Glyph Vane (V2)"));
     EXPECT_EQ(form->minimumSize(), QSize(679, 586));
     EXPECT_EQ(form->maximumSize(), QSize(679, 586));
@@ -65,13 +67,13 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         const char *name;
         QRect rect;
     } fixed[] = {
-        {"Label2", {0, 0, 679, 68}},       {"Memo1", {0, 69, 681, 25}},        {"Shape1", {1, 99, 329, 456}},
-        {"ScrollBox1", {1, 98, 328, 456}}, {"ListBox1", {337, 112, 164, 152}}, {"FavFonts", {514, 112, 164, 152}},
-        {"Memo2", {386, 268, 293, 23}},    {"Memo3", {386, 296, 293, 31}},     {"Memo4", {386, 328, 293, 31}},
-        {"Memo5", {386, 360, 293, 31}},    {"Memo6", {386, 392, 293, 31}},     {"Memo7", {386, 424, 293, 31}},
-        {"Memo8", {386, 456, 293, 31}},    {"GroupBox1", {337, 490, 343, 64}}, {"StaticText1", {353, 505, 68, 20}},
-        {"ScrollBar1", {426, 505, 219, 16}}, {"Label3", {647, 506, 28, 20}},   {"StaticText2", {353, 529, 65, 20}},
-        {"ScrollBar2", {426, 529, 219, 16}}, {"Label4", {647, 531, 28, 20}},   {"Button1", {2, 560, 72, 25}},
+        {"titleBand", {0, 0, 679, 68}},       {"fontNameBar", {0, 69, 681, 25}},        {"tableFrame", {1, 99, 329, 456}},
+        {"cellTable", {1, 98, 328, 456}}, {"fontList", {337, 112, 164, 152}}, {"favouritesList", {514, 112, 164, 152}},
+        {"sampleEdit", {386, 268, 293, 23}},    {"ansiSample", {386, 296, 293, 31}},     {"macSample", {386, 328, 293, 31}},
+        {"oemSample", {386, 360, 293, 31}},    {"symbolSample", {386, 392, 293, 31}},     {"russianSample", {386, 424, 293, 31}},
+        {"defaultCharsetSample", {386, 456, 293, 31}},    {"optionsGroup", {337, 490, 343, 64}}, {"fontSizeCaption", {353, 505, 68, 20}},
+        {"fontSizeBar", {426, 505, 219, 16}}, {"fontSizeValue", {647, 506, 28, 20}},   {"cellSizeCaption", {353, 529, 65, 20}},
+        {"cellSizeBar", {426, 529, 219, 16}}, {"cellSizeValue", {647, 531, 28, 20}},   {"installFontsButton", {2, 560, 72, 25}},
     };
     for (const auto &c : fixed)
         EXPECT_EQ(child(form, c.name)->geometry(), c.rect) << c.name;
@@ -83,12 +85,12 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         const char *text;
         int pixels;
     } labels[] = {
-        {"FontsList", {338, 98}, "Fonts List", 11}, {"FavFontsList", {515, 98}, "Fav. Fonts List", 11},
-        {"Label5", {342, 275}, "Sample", 11},       {"Label6", {342, 313}, "ANSI", 11},
-        {"Label7", {342, 345}, "Mac", 11},          {"Label8", {342, 377}, "OEM", 11},
-        {"Label9", {342, 409}, "Symbol", 11},       {"Label10", {342, 441}, "Rus", 11},
-        {"Label1", {342, 473}, "Default", 11},      {"StaticText1", {353, 505}, "Font Size", 13},
-        {"StaticText2", {353, 529}, "Cell Size", 13},
+        {"fontListCaption", {338, 98}, "Fonts List", 11}, {"favouritesCaption", {515, 98}, "Fav. Fonts List", 11},
+        {"sampleCaption", {342, 275}, "Sample", 11},       {"ansiCaption", {342, 313}, "ANSI", 11},
+        {"macCaption", {342, 345}, "Mac", 11},          {"oemCaption", {342, 377}, "OEM", 11},
+        {"symbolCaption", {342, 409}, "Symbol", 11},       {"russianCaption", {342, 441}, "Rus", 11},
+        {"defaultCharsetCaption", {342, 473}, "Default", 11},      {"fontSizeCaption", {353, 505}, "Font Size", 13},
+        {"cellSizeCaption", {353, 529}, "Cell Size", 13},
     };
     for (const auto &l : labels) {
         auto *label = qobject_cast<QLabel *>(child(form, l.name));
@@ -99,32 +101,32 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(label->font().pixelSize(), l.pixels) << l.name;
         EXPECT_TRUE(label->font().bold()) << l.name;
     }
-    for (const char *name : {"Label6", "Label7", "Label8", "Label9", "Label10", "Label1"})
+    for (const char *name : {"ansiCaption", "macCaption", "oemCaption", "symbolCaption", "russianCaption", "defaultCharsetCaption"})
         EXPECT_EQ(textColour(child(form, name)), QColor(88, 88, 88)) << name;
 
-    EXPECT_EQ(form->Label2->palette().color(QPalette::Window), QColor(62, 0, 62));
-    EXPECT_TRUE(form->Label2->autoFillBackground());
-    EXPECT_EQ(form->Memo1->palette().color(QPalette::Base), QColor(0, 94, 0));
-    EXPECT_EQ(form->Memo1->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(form->Memo1->font().pixelSize(), 16);
-    EXPECT_TRUE(form->Memo1->font().bold());
-    EXPECT_EQ(form->Memo2->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(form->Memo2->font().pixelSize(), 11);
-    for (QPlainTextEdit *box : form->sampleBoxes()) {
+    EXPECT_EQ(form->titleBand->palette().color(QPalette::Window), QColor(62, 0, 62));
+    EXPECT_TRUE(form->titleBand->autoFillBackground());
+    EXPECT_EQ(form->fontNameBar->palette().color(QPalette::Base), QColor(0, 94, 0));
+    EXPECT_EQ(form->fontNameBar->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(form->fontNameBar->font().pixelSize(), 16);
+    EXPECT_TRUE(form->fontNameBar->font().bold());
+    EXPECT_EQ(form->sampleEdit->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(form->sampleEdit->font().pixelSize(), 11);
+    for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
         EXPECT_EQ(box->palette().color(QPalette::Base), QColor(218, 218, 218)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_EQ(box->font().pixelSize(), 20);
         EXPECT_EQ(box->font().family(), QStringLiteral("MS Sans Serif"));
     }
-    EXPECT_EQ(qobject_cast<QGroupBox *>(child(form, "GroupBox1"))->title(), QStringLiteral("Options"));
-    EXPECT_EQ(form->Button1->text(), QStringLiteral("Install Fonts"));
-    EXPECT_EQ(form->Label3->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(form->Label4->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(qobject_cast<QGroupBox *>(child(form, "optionsGroup"))->title(), QStringLiteral("Options"));
+    EXPECT_EQ(form->installFontsButton->text(), QStringLiteral("Install Fonts"));
+    EXPECT_EQ(form->fontSizeValue->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(form->cellSizeValue->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     const struct {
         QScrollBar *bar;
         int maximum, page, value;
-    } bars[] = {{form->ScrollBar1, 250, 2, 32}, {form->ScrollBar2, 295, 20, 50}};
+    } bars[] = {{form->fontSizeBar, 250, 2, 32}, {form->cellSizeBar, 295, 20, 50}};
     for (const auto &b : bars) {
         EXPECT_EQ(b.bar->minimum(), 0);
         EXPECT_EQ(b.bar->maximum(), b.maximum);
@@ -133,43 +135,43 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(b.bar->value(), b.value);
         EXPECT_FALSE(b.bar->focusPolicy() & Qt::TabFocus);
     }
-    EXPECT_EQ(form->ScrollBox1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form->cellTable->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     // The character table covers the frame that shows while it is hidden.
     const QObjectList order = form->children();
-    EXPECT_LT(order.indexOf(form->Shape1), order.indexOf(form->ScrollBox1));
+    EXPECT_LT(order.indexOf(form->tableFrame), order.indexOf(form->cellTable));
 
-    ASSERT_EQ(form->PopupMenu1->actions().size(), 2);
-    EXPECT_EQ(form->PopupMenu1->actions()[0], form->Showhidetable1);
-    EXPECT_EQ(form->Showhidetable1->text(), QStringLiteral("Show/hide table"));
-    EXPECT_EQ(form->Showhidetable1->objectName(), QStringLiteral("Showhidetable1"));
-    EXPECT_EQ(form->GenerateHTMLtable1->text(), QStringLiteral("Generate HTML table"));
-    EXPECT_EQ(form->GenerateHTMLtable1->objectName(), QStringLiteral("GenerateHTMLtable1"));
+    ASSERT_EQ(form->contextMenu->actions().size(), 2);
+    EXPECT_EQ(form->contextMenu->actions()[0], form->showHideTableAction);
+    EXPECT_EQ(form->showHideTableAction->text(), QStringLiteral("Show/hide table"));
+    EXPECT_EQ(form->showHideTableAction->objectName(), QStringLiteral("showHideTableAction"));
+    EXPECT_EQ(form->generateHtmlTableAction->text(), QStringLiteral("Generate HTML table"));
+    EXPECT_EQ(form->generateHtmlTableAction->objectName(), QStringLiteral("generateHtmlTableAction"));
 }
 
 TEST(TableWindow, TabVisitsTheListsTheSampleBoxAndTheButtonOnly)
 {
-    TForm1 *form = shownForm1();
-    EXPECT_EQ(QApplication::focusWidget(), form->ListBox1);
+    gv::table::TableWindow *form = shownTableWindow();
+    EXPECT_EQ(QApplication::focusWidget(), form->fontList);
     QStringList visited;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited, (QStringList{"FavFonts", "Memo2", "Button1", "ListBox1", "FavFonts"}));
-    for (QWidget *w : std::initializer_list<QWidget *>{form->Memo1, form->Memo3, form->Memo8, form->Items[0], form->Items[1]})
+    EXPECT_EQ(visited, (QStringList{"favouritesList", "sampleEdit", "installFontsButton", "fontList", "favouritesList"}));
+    for (QWidget *w : std::initializer_list<QWidget *>{form->fontNameBar, form->ansiSample, form->defaultCharsetSample, form->characterCells[0], form->characterCells[1]})
         EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
 }
 
 TEST(TableWindow, CellsShowTheirCharactersWithHints)
 {
-    TForm1 *form = gv::createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     for (int k = 1; k <= 224; ++k) {
-        gv::CharacterCell *cell = form->Items[size_t(k - 1)];
-        ASSERT_EQ(cell->objectName(), gv::cells::cellName(k));
-        ASSERT_EQ(form->findChild<gv::CharacterCell *>(gv::cells::cellName(k)), cell);
+        gv::table::CharacterCell *cell = form->characterCells[size_t(k - 1)];
+        ASSERT_EQ(cell->objectName(), gv::table::cells::cellName(k));
+        ASSERT_EQ(form->findChild<gv::table::CharacterCell *>(gv::table::cells::cellName(k)), cell);
         EXPECT_EQ(cell->text(), QString(QChar(31 + k))) << k;
-        EXPECT_EQ(cell->toolTip(), gv::cells::cellHint(k)) << k;
+        EXPECT_EQ(cell->toolTip(), gv::table::cells::cellHint(k)) << k;
         EXPECT_EQ(cell->isReadOnly(), k != 2) << k;
         EXPECT_EQ(cell->focusPolicy(), Qt::ClickFocus);
         EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
@@ -177,16 +179,16 @@ TEST(TableWindow, CellsShowTheirCharactersWithHints)
         EXPECT_EQ(cell->font().pixelSize(), 43);
         EXPECT_EQ(cell->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
         EXPECT_FALSE(cell->font().bold() || cell->font().italic() || cell->font().underline());
-        EXPECT_EQ(cell->parentWidget(), form->ScrollBox1->content());
+        EXPECT_EQ(cell->parentWidget(), form->cellTable->content());
     }
-    EXPECT_EQ(form->Items[0]->toolTip(), QStringLiteral("\" Space \", #32"));
-    EXPECT_EQ(form->Items[33]->toolTip(), QStringLiteral("\" A \", #65"));
+    EXPECT_EQ(form->characterCells[0]->toolTip(), QStringLiteral("\" Space \", #32"));
+    EXPECT_EQ(form->characterCells[33]->toolTip(), QStringLiteral("\" A \", #65"));
 }
 
 TEST(TableWindow, OnlyTheExclamationCellTakesTypingAndNoCellTakesEnter)
 {
-    TForm1 *form = shownForm1();
-    gv::CharacterCell *bang = form->Items[1];
+    gv::table::TableWindow *form = shownTableWindow();
+    gv::table::CharacterCell *bang = form->characterCells[1];
     QTest::mouseClick(bang, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), bang);
     QTest::keyClick(bang, Qt::Key_End);
@@ -195,7 +197,7 @@ TEST(TableWindow, OnlyTheExclamationCellTakesTypingAndNoCellTakesEnter)
     QTest::keyClick(bang, Qt::Key_Enter);
     EXPECT_EQ(bang->text(), QStringLiteral("!xy"));
 
-    gv::CharacterCell *a = form->Items[33];
+    gv::table::CharacterCell *a = form->characterCells[33];
     QTest::mouseClick(a, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), a);
     QTest::keyClicks(a, QStringLiteral("zz"));
@@ -222,28 +224,28 @@ void rightClick(QWidget *w, const QPoint &at)
 
 TEST(TableWindow, RightClickOpensTheWindowsMenuOnCellsListsAndLabels)
 {
-    TForm1 *form = shownForm1();
-    gv::CharacterCell *cell = form->Items[40];
+    gv::table::TableWindow *form = shownTableWindow();
+    gv::table::CharacterCell *cell = form->characterCells[40];
     rightClick(cell, cell->rect().center());
     EXPECT_EQ(QApplication::focusWidget(), cell);
-    EXPECT_TRUE(form->PopupMenu1->isVisible());
-    form->PopupMenu1->close();
+    EXPECT_TRUE(form->contextMenu->isVisible());
+    form->contextMenu->close();
 
     // A right-click in a list opens the menu without selecting anything.
-    const int before = form->ListBox1->itemIndex();
-    rightClick(form->ListBox1->viewport(), form->ListBox1->visualItemRect(form->ListBox1->item(1)).center());
-    EXPECT_EQ(form->ListBox1->itemIndex(), before);
-    EXPECT_TRUE(form->PopupMenu1->isVisible());
-    form->PopupMenu1->close();
+    const int before = form->fontList->itemIndex();
+    rightClick(form->fontList->viewport(), form->fontList->visualItemRect(form->fontList->item(1)).center());
+    EXPECT_EQ(form->fontList->itemIndex(), before);
+    EXPECT_TRUE(form->contextMenu->isVisible());
+    form->contextMenu->close();
 
-    rightClick(form->FontsList, QPoint(2, 2));
-    EXPECT_TRUE(form->PopupMenu1->isVisible());
-    form->PopupMenu1->close();
+    rightClick(form->fontListCaption, QPoint(2, 2));
+    EXPECT_TRUE(form->contextMenu->isVisible());
+    form->contextMenu->close();
 
     // The edit boxes keep their own menus.
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2));
-    QApplication::sendEvent(form->Memo2->viewport(), &menu);
-    EXPECT_FALSE(form->PopupMenu1->isVisible());
+    QApplication::sendEvent(form->sampleEdit->viewport(), &menu);
+    EXPECT_FALSE(form->contextMenu->isVisible());
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu *>(w) && w->isVisible())
             w->close();
@@ -251,35 +253,35 @@ TEST(TableWindow, RightClickOpensTheWindowsMenuOnCellsListsAndLabels)
 
 TEST(TableWindow, FirstRunShowsTheInstalledFamiliesAndTheDefaults)
 {
-    TForm1 *form = gv::createForm1();
-    const QStringList expected = gv::withoutDefaultEntry(gv::fonts::installedFamilies());
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    const QStringList expected = gv::table::withoutDefaultEntry(gv::fonts::installedFamilies());
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(form->ListBox1->entries(), expected);
-    EXPECT_EQ(gv::indexOfIgnoringCase(form->ListBox1->entries(), QStringLiteral("Default")), -1);
-    EXPECT_EQ(form->ListBox1->itemIndex(), 0);
-    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Type Sample Text Here"));
-    for (QPlainTextEdit *box : form->sampleBoxes()) {
+    EXPECT_EQ(form->fontList->entries(), expected);
+    EXPECT_EQ(gv::table::indexOfIgnoringCase(form->fontList->entries(), QStringLiteral("Default")), -1);
+    EXPECT_EQ(form->fontList->itemIndex(), 0);
+    EXPECT_TRUE(form->fontNameBar->toPlainText().isEmpty());
+    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
+    for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Type Sample Text Here"));
         EXPECT_EQ(box->font().family(), QStringLiteral("MS Sans Serif"));
     }
-    EXPECT_EQ(form->ScrollBar1->value(), 32);
-    EXPECT_EQ(form->ScrollBar2->value(), 50);
+    EXPECT_EQ(form->fontSizeBar->value(), 32);
+    EXPECT_EQ(form->cellSizeBar->value(), 50);
     EXPECT_TRUE(form->tableShown());
-    EXPECT_EQ(form->FavFonts->count(), 0);
-    EXPECT_EQ(form->Label3->text(), QStringLiteral("32"));
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("50"));
+    EXPECT_EQ(form->favouritesList->count(), 0);
+    EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("32"));
+    EXPECT_EQ(form->cellSizeValue->text(), QStringLiteral("50"));
     // A shown table is arranged by the creation: five cells a row.
-    EXPECT_EQ(form->Items[5]->geometry(), QRect(4, 56, 50, 50));
-    EXPECT_EQ(form->Items[223]->geometry(), QRect(160, 2292, 50, 50));
-    EXPECT_EQ(form->Items[0]->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form->characterCells[5]->geometry(), QRect(4, 56, 50, 50));
+    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(160, 2292, 50, 50));
+    EXPECT_EQ(form->characterCells[0]->font().family(), QStringLiteral("MS Sans Serif"));
 }
 
 TEST(TableWindow, LowerCaseYesIsAFirstRun)
 {
     writeSettings("[Global]\nInstalled=yes\n[GlyphVane]\nSample=Stored\nShowTable=No\n");
-    TForm1 *form = gv::createForm1();
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Type Sample Text Here"));
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
     EXPECT_TRUE(form->tableShown());
 }
 
@@ -289,23 +291,23 @@ TEST(TableWindow, RestoresEveryStoredKey)
                   "Top=20\nActiveFont=DejaVu Sans\nFontsPoz=1\nFavFontsPoz=1\nSample=Hello\nFontSize=24\n"
                   "CellSize=32\nScrollerPoz=100\nShowTable=Yes\n");
     writeFile(QStringLiteral("FavFonts.qgv"), "Zeta\nAlpha");
-    TForm1 *form = gv::createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     EXPECT_EQ(form->size(), QSize(791, 672));
     EXPECT_EQ(form->pos(), QPoint(10, 20));
-    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(form->ListBox1->itemIndex(), 1);
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Hello"));
-    EXPECT_EQ(form->ScrollBar1->value(), 24);
-    EXPECT_EQ(form->ScrollBar2->value(), 32);
-    EXPECT_EQ(form->FavFonts->entries(), (QStringList{"Zeta", "Alpha"}));
-    EXPECT_EQ(form->FavFonts->itemIndex(), 1);
+    EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(form->fontList->itemIndex(), 1);
+    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_EQ(form->fontSizeBar->value(), 24);
+    EXPECT_EQ(form->cellSizeBar->value(), 32);
+    EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "Alpha"}));
+    EXPECT_EQ(form->favouritesList->itemIndex(), 1);
     EXPECT_TRUE(form->tableShown());
-    EXPECT_EQ(form->Items[0]->font().pixelSize(), gv::cells::pointsToPixels(24, form->logicalDpiY()));
+    EXPECT_EQ(form->characterCells[0]->font().pixelSize(), gv::table::cells::pointsToPixels(24, form->logicalDpiY()));
     // Arranged at 32 after 50 by the bar, then at 32 after 32 by the creation.
-    EXPECT_EQ(form->Items[223]->geometry(), QRect(242, 820, 32, 32));
-    EXPECT_EQ(form->ScrollBox1->verticalPosition(), 100);
-    EXPECT_EQ(form->Items[0]->font().family(), QStringLiteral("DejaVu Sans"));
-    for (QPlainTextEdit *box : form->sampleBoxes()) {
+    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(242, 820, 32, 32));
+    EXPECT_EQ(form->cellTable->verticalPosition(), 100);
+    EXPECT_EQ(form->characterCells[0]->font().family(), QStringLiteral("DejaVu Sans"));
+    for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Hello"));
         EXPECT_EQ(box->font().family(), QStringLiteral("DejaVu Sans"));
     }
@@ -328,48 +330,48 @@ TEST(TableWindow, StoredValuesOutsideTheControlsRanges)
     for (const auto &c : cases) {
         writeSettings((QByteArray("[Global]\nInstalled=Yes\n[GlyphVane]\n") + c.settings).constData());
         writeFile(QStringLiteral("FavFonts.qgv"), "One\nTwo\n");
-        TForm1 *form = gv::createForm1();
-        EXPECT_EQ(form->ScrollBar1->value(), c.fontSize) << c.settings;
-        EXPECT_EQ(form->ScrollBar2->value(), c.cellSize) << c.settings;
-        EXPECT_EQ(form->ListBox1->itemIndex(), c.fontsPoz) << c.settings;
-        EXPECT_EQ(form->FavFonts->itemIndex(), c.favPoz) << c.settings;
-        EXPECT_EQ(form->Memo2->toPlainText(), QLatin1String(c.sample)) << c.settings;
+        gv::table::TableWindow *form = gv::app::createTableWindow();
+        EXPECT_EQ(form->fontSizeBar->value(), c.fontSize) << c.settings;
+        EXPECT_EQ(form->cellSizeBar->value(), c.cellSize) << c.settings;
+        EXPECT_EQ(form->fontList->itemIndex(), c.fontsPoz) << c.settings;
+        EXPECT_EQ(form->favouritesList->itemIndex(), c.favPoz) << c.settings;
+        EXPECT_EQ(form->sampleEdit->toPlainText(), QLatin1String(c.sample)) << c.settings;
         EXPECT_EQ(form->tableShown(), c.shown) << c.settings;
-        gv::destroyWindows();
+        gv::app::destroyWindows();
     }
 }
 
 TEST(TableWindow, InstalledWithoutItsSectionGetsTheDefaultsAndAHiddenTable)
 {
     writeSettings("[Global]\nInstalled=Yes\nCurrentApp=GlyphVane\n");
-    TForm1 *form = gv::createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     EXPECT_EQ(form->size(), QSize(679, 586));
     EXPECT_EQ(form->pos(), QPoint(0, 0));
-    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Type Sample Text Here"));
-    EXPECT_EQ(form->ScrollBar1->value(), 32);
-    EXPECT_EQ(form->ScrollBar2->value(), 50);
+    EXPECT_TRUE(form->fontNameBar->toPlainText().isEmpty());
+    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
+    EXPECT_EQ(form->fontSizeBar->value(), 32);
+    EXPECT_EQ(form->cellSizeBar->value(), 50);
     EXPECT_FALSE(form->tableShown());
-    EXPECT_EQ(form->FavFonts->count(), 0);
+    EXPECT_EQ(form->favouritesList->count(), 0);
     // Nothing arranged a hidden table at cell size 50: the form's geometry stays.
     for (int k = 1; k <= 224; ++k)
-        EXPECT_EQ(form->Items[size_t(k - 1)]->geometry(), gv::cells::formGeometry(k)) << k;
+        EXPECT_EQ(form->characterCells[size_t(k - 1)]->geometry(), gv::table::cells::formGeometry(k)) << k;
 }
 
 TEST(TableWindow, SampleWithALineBreakComesBackAsItsFirstLine)
 {
-    TForm1 *form = gv::createForm1();
-    form->Memo2->setPlainText(QStringLiteral("first\nsecond"));
-    form->FormClose();
-    gv::destroyWindows();
-    form = gv::createForm1();
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("first"));
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->sampleEdit->setPlainText(QStringLiteral("first\nsecond"));
+    form->storeStateAndQuit();
+    gv::app::destroyWindows();
+    form = gv::app::createTableWindow();
+    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("first"));
 }
 
 TEST(TableWindow, CloseWritesEveryKeyInOrderAndAnEmptyFavouritesFile)
 {
-    TForm1 *form = gv::createForm1();
-    form->FormClose();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->storeStateAndQuit();
     const QStringList lines = settingsLines();
     EXPECT_EQ(keysOf(lines), (QStringList{"[Global]", "CurrentApp", "Installed", "[GlyphVane]", "Width", "Height",
                                           "Left", "Top", "ActiveFont", "FontsPoz", "FavFontsPoz", "Sample",
@@ -391,56 +393,56 @@ TEST(TableWindow, CloseWritesEveryKeyInOrderAndAnEmptyFavouritesFile)
 
 TEST(TableWindow, StateSurvivesARestart)
 {
-    TForm1 *form = gv::createForm1();
-    form->Memo1->setPlainText(QStringLiteral("Some Family"));
-    form->ListBox1->setItemIndex(form->ListBox1->count() - 1);
-    form->FavFonts->addItems({"B", "A"});
-    form->FavFonts->setItemIndex(1);
-    form->Memo2->setPlainText(QStringLiteral("Sample"));
-    form->ScrollBar1->setValue(24);
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->fontNameBar->setPlainText(QStringLiteral("Some Family"));
+    form->fontList->setItemIndex(form->fontList->count() - 1);
+    form->favouritesList->addItems({"B", "A"});
+    form->favouritesList->setItemIndex(1);
+    form->sampleEdit->setPlainText(QStringLiteral("Sample"));
+    form->fontSizeBar->setValue(24);
     // Cell size 50 as at start: the stored scroll position must survive anyway.
-    form->ScrollBox1->setVerticalPosition(300);
-    form->Showhidetable1Click();
+    form->cellTable->setVerticalPosition(300);
+    form->onShowHideTableTriggered();
     ASSERT_FALSE(form->tableShown());
-    form->FormClose();
-    gv::destroyWindows();
+    form->storeStateAndQuit();
+    gv::app::destroyWindows();
 
-    form = gv::createForm1();
-    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("Some Family"));
-    EXPECT_EQ(form->ListBox1->itemIndex(), form->ListBox1->count() - 1);
-    EXPECT_EQ(form->FavFonts->entries(), (QStringList{"B", "A"}));
-    EXPECT_EQ(form->FavFonts->itemIndex(), 1);
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("Sample"));
-    EXPECT_EQ(form->ScrollBar1->value(), 24);
+    form = gv::app::createTableWindow();
+    EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("Some Family"));
+    EXPECT_EQ(form->fontList->itemIndex(), form->fontList->count() - 1);
+    EXPECT_EQ(form->favouritesList->entries(), (QStringList{"B", "A"}));
+    EXPECT_EQ(form->favouritesList->itemIndex(), 1);
+    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Sample"));
+    EXPECT_EQ(form->fontSizeBar->value(), 24);
     EXPECT_FALSE(form->tableShown());
     // Showing the table arranges it and scrolls to the stored position.
-    form->Showhidetable1Click();
-    EXPECT_EQ(form->Items[223]->geometry(), QRect(160, 2292, 50, 50));
-    EXPECT_EQ(form->ScrollBox1->verticalPosition(), 300);
-    form->FormClose();
-    gv::destroyWindows();
+    form->onShowHideTableTriggered();
+    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(160, 2292, 50, 50));
+    EXPECT_EQ(form->cellTable->verticalPosition(), 300);
+    form->storeStateAndQuit();
+    gv::app::destroyWindows();
 
-    form = gv::createForm1();
+    form = gv::app::createTableWindow();
     EXPECT_TRUE(form->tableShown());
-    EXPECT_EQ(form->ScrollBox1->verticalPosition(), 300);
+    EXPECT_EQ(form->cellTable->verticalPosition(), 300);
 }
 
 TEST(TableWindow, StoredScrollPositionBeyondTheTableGivesItsEnd)
 {
     writeSettings("[GlyphVane]\nScrollerPoz=999999\nShowTable=Yes\n[Global]\nInstalled=Yes\n");
-    TForm1 *form = gv::createForm1();
-    const int range = 2292 + 50 - form->ScrollBox1->visibleHeight();
-    EXPECT_EQ(form->ScrollBox1->verticalRange(), range);
-    EXPECT_EQ(form->ScrollBox1->verticalPosition(), range);
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    const int range = 2292 + 50 - form->cellTable->visibleHeight();
+    EXPECT_EQ(form->cellTable->verticalRange(), range);
+    EXPECT_EQ(form->cellTable->verticalPosition(), range);
 }
 
 TEST(TableWindow, ClosingTheHiddenWindowStoresItsState)
 {
-    TForm1 *form = shownForm1();
-    form->Memo2->setPlainText(QStringLiteral("kept"));
-    form->Button1Click();
+    gv::table::TableWindow *form = shownTableWindow();
+    form->sampleEdit->setPlainText(QStringLiteral("kept"));
+    form->onInstallFontsClicked();
     ASSERT_FALSE(form->isVisible());
-    form->FormClose();
+    form->storeStateAndQuit();
     EXPECT_EQ(valueOf(settingsLines(), QStringLiteral("Sample")), QStringLiteral("kept"));
     EXPECT_EQ(valueOf(settingsLines(), QStringLiteral("ShowTable")), QStringLiteral("Yes"));
 }
@@ -451,14 +453,14 @@ TEST(TableWindow, FailedWritesAtCloseKeepTheWindowOpen)
     QStringList errors;
     gv::seams().showError = [&](const QString &m) { errors << m; };
 
-    TForm1 *form = shownForm1();
-    // The favourites file cannot be replaced: everything before it is written.
+    gv::table::TableWindow *form = shownTableWindow();
+    // The favourites file cannot be replaced: the settings are written all the same.
     QDir().mkdir(QStringLiteral("FavFonts.qgv"));
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(errors, QStringList{"Cannot create file FavFonts.qgv"});
     EXPECT_EQ(valueOf(settingsLines(), QStringLiteral("ScrollerPoz")), QStringLiteral("0"));
-    EXPECT_EQ(valueOf(settingsLines(), QStringLiteral("ShowTable")), QStringLiteral("<absent>"));
+    EXPECT_EQ(valueOf(settingsLines(), QStringLiteral("ShowTable")), QStringLiteral("Yes"));
     QDir().rmdir(QStringLiteral("FavFonts.qgv"));
 
     // A read-only working folder: the first write fails.
@@ -477,32 +479,32 @@ TEST(TableWindow, FailedWritesAtCloseKeepTheWindowOpen)
 
 TEST(TableWindow, InstallFontsSwitchesToThePreviewWindow)
 {
-    TForm1 *form = shownForm1();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    gv::table::TableWindow *form = shownTableWindow();
+    QTest::mouseClick(form->installFontsButton, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
-    ASSERT_NE(Prev, nullptr);
-    EXPECT_TRUE(Prev->isVisible());
-    TPrev *first = Prev;
-    Prev->Button3Click();
+    ASSERT_NE(gv::app::previewWindow(), nullptr);
+    EXPECT_TRUE(gv::app::previewWindow()->isVisible());
+    gv::preview::PreviewWindow *first = gv::app::previewWindow();
+    gv::app::previewWindow()->onShowTableClicked();
     EXPECT_TRUE(form->isVisible());
-    form->Button1Click();
-    EXPECT_EQ(Prev, first);
-    EXPECT_EQ(Form1, form);
+    form->onInstallFontsClicked();
+    EXPECT_EQ(gv::app::previewWindow(), first);
+    EXPECT_EQ(gv::app::tableWindow(), form);
 }
 
 TEST(TableWindow, DoubleClickOnTheFontNameBarShowsThePreviewBesideIt)
 {
-    TForm1 *form = shownForm1();
-    ASSERT_EQ(Prev, nullptr);
-    QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton);
-    ASSERT_NE(Prev, nullptr); // created as "Install Fonts" would
-    EXPECT_TRUE(Prev->isVisible());
+    gv::table::TableWindow *form = shownTableWindow();
+    ASSERT_EQ(gv::app::previewWindow(), nullptr);
+    QTest::mouseDClick(form->fontNameBar->viewport(), Qt::LeftButton);
+    ASSERT_NE(gv::app::previewWindow(), nullptr); // created as "Install Fonts" would
+    EXPECT_TRUE(gv::app::previewWindow()->isVisible());
     EXPECT_TRUE(form->isVisible());
-    TPrev *first = Prev;
-    Prev->hide();
-    form->Memo1DblClick();
-    EXPECT_EQ(Prev, first);
-    EXPECT_TRUE(Prev->isVisible());
+    gv::preview::PreviewWindow *first = gv::app::previewWindow();
+    gv::app::previewWindow()->hide();
+    form->onFontNameBarDoubleClicked();
+    EXPECT_EQ(gv::app::previewWindow(), first);
+    EXPECT_TRUE(gv::app::previewWindow()->isVisible());
 }
 
 TEST(TableWindow, PortalElementsOpenTheirAddresses)
@@ -510,16 +512,16 @@ TEST(TableWindow, PortalElementsOpenTheirAddresses)
     gv::ScopedSeams seams;
     QStringList opened;
     gv::seams().shellOpen = [&](const QString &t) { opened << t; };
-    TForm1 *form = gv::createForm1();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
     using gv::links::PortalLink;
     const struct {
         gv::links::ClickableLabel *control;
         PortalLink link;
     } cases[] = {
-        {form->Image1, PortalLink::Banner},           {form->StaticText3, PortalLink::StaticText3},
-        {form->StaticText4, PortalLink::StaticText4}, {form->StaticText5, PortalLink::StaticText5},
-        {form->StaticText7, PortalLink::StaticText7}, {form->StaticText8, PortalLink::StaticText8},
-        {form->StaticText9, PortalLink::StaticText9}, {form->StaticText11, PortalLink::StaticText11},
+        {form->banner, PortalLink::Banner},           {form->portalLinks[0], PortalLink::Humor},
+        {form->portalLinks[1], PortalLink::TipsAndTricks}, {form->portalLinks[2], PortalLink::NoticeBoard},
+        {form->portalLinks[3], PortalLink::UsefulLinks}, {form->portalLinks[4], PortalLink::Forums},
+        {form->portalLinks[5], PortalLink::Commerce}, {form->portalLinks[6], PortalLink::Downloads},
     };
     for (const auto &c : cases) {
         opened.clear();
@@ -531,8 +533,8 @@ TEST(TableWindow, PortalElementsOpenTheirAddresses)
         gv::links::openPortalLink(c.link, gv::links::PortalWindow::CharacterTable);
         EXPECT_EQ(opened.first(), expected);
     }
-    EXPECT_EQ(form->Image1->objectName(), QStringLiteral("Image1"));
-    EXPECT_EQ(form->GroupBox2->objectName(), QStringLiteral("GroupBox2"));
+    EXPECT_EQ(form->banner->objectName(), QStringLiteral("banner"));
+    EXPECT_EQ(form->portalGroup->objectName(), QStringLiteral("portalGroup"));
 }
 
 TEST(TableWindow, GenerateHtmlTableWritesThePageOfTheFontNameBar)
@@ -540,9 +542,9 @@ TEST(TableWindow, GenerateHtmlTableWritesThePageOfTheFontNameBar)
     gv::ScopedSeams seams;
     QStringList opened;
     gv::seams().shellOpen = [&](const QString &t) { opened << t; };
-    TForm1 *form = gv::createForm1();
-    form->Memo1->setPlainText(QStringLiteral("Family <Test>"));
-    form->GenerateHTMLtable1->trigger();
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->fontNameBar->setPlainText(QStringLiteral("Family <Test>"));
+    form->generateHtmlTableAction->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().endsWith(QStringLiteral("FontTable.html"))) << opened.first().toStdString();
     EXPECT_TRUE(readFile(opened.first()).contains("Family &lt;Test&gt;"));

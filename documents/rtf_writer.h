@@ -1,0 +1,16 @@
+#pragma once
+// RTF out of a rich-text document, for the saved preview (Rich Text and Word).
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace gv::documents {
+
+// The whole document as RTF: a font table, each run's font and size, bold,
+// italic and underline, each paragraph's first-line indent, and every line
+// break as a paragraph. Characters outside ASCII are written as \uN with a
+// windows-1251 fallback byte, so old readers still get Cyrillic text.
+// dpi converts the layout's pixels (indents) to twips.
+QByteArray documentToRtf(const QTextDocument &document, int dpi = 96);
+
+} // namespace gv::documents

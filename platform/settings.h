@@ -1,0 +1,76 @@
+#pragma once
+// The program's settings file and its three sections, each declared once:
+// key names, defaults, and how a value is read back.
+#include "platform/ini_file.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+namespace gv::settings {
+
+// The files the program keeps in its working directory.
+inline const QString kSettingsFileName = QStringLiteral("./GlyphVane.conf");
+inline const QString kFavouritesFileName = QStringLiteral("FavFonts.qgv");
+inline const QString kFoldersFileName = QStringLiteral("Folders.qgv");
+
+inline const QString kYes = QStringLiteral("Yes");
+
+// [Global]: which window the program opens first.
+struct GlobalSection {
+    QString installed;  // "Yes" once either window has been closed
+    QString currentApp; // "GlyphVane" or "Prev": the window closed last
+};
+inline const QString kCurrentAppTable = QStringLiteral("GlyphVane");
+inline const QString kCurrentAppPreview = QStringLiteral("Prev");
+
+GlobalSection readGlobal(const IniFile &ini);
+// Records that the program ran and which window closed it.
+void writeGlobal(IniFile &ini, const QString &currentApp);
+// True when the settings were written by an earlier run (Installed is exactly "Yes").
+bool hasStoredState(const IniFile &ini);
+
+// [GlyphVane]: the character-table window.
+struct TableSection {
+    // Outer size and position: the client area plus a 9 x 28 frame.
+    int width = 688;
+    int height = 614;
+    int left = 0;
+    int top = 0;
+    QString activeFont;
+    int fontsPoz = 0;
+    int favFontsPoz = 0;
+    QString sample = QStringLiteral("Type Sample Text Here");
+    int fontSize = 32;
+    int cellSize = 50;
+    int scrollerPoz = 0;
+    bool showTable = false;
+};
+
+TableSection readTableSection(const IniFile &ini);
+void writeTableSection(IniFile &ini, const TableSection &section);
+
+// [PrevOptions]: the preview window.
+struct PreviewSection {
+    QString sampleText = QStringLiteral("Sample Text");
+    QPoint position;
+    QSize size;
+    int fontNameSize = 10;
+    int fileNameSize = 10;
+    int sampleTextSize = 20;
+};
+
+// Reads the stored section into section and returns true when Active is
+// "Yes"; absent keys keep the values section came with.
+bool readPreviewSection(const IniFile &ini, PreviewSection &section);
+// Writes Active=Yes and every key of section.
+void writePreviewSection(IniFile &ini, const PreviewSection &section);
+
+// Where the open and save dialogs start, kept in [PrevOptions].
+inline const QString kDefaultDialogFolder = QStringLiteral("/tmp");
+QString readInitialOpenDir(const IniFile &ini);
+void writeInitialOpenDir(IniFile &ini, const QString &folder);
+QString readInitialSaveDir(const IniFile &ini);
+void writeInitialSaveDir(IniFile &ini, const QString &folder);
+
+} // namespace gv::settings

@@ -1,0 +1,194 @@
+#pragma once
+// The preview and installation window: opens font files that are not
+// installed, previews them, installs, uninstalls, removes and copies them.
+#include "preview/anchors.h"
+#include "preview/enabled_states.h"
+#include "preview/preview_text.h"
+#include "preview/save_preview.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QPoint>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTextEdit;
+
+namespace gv::links {
+class ClickableLabel;
+enum class PortalLink;
+} // namespace gv::links
+
+namespace gv::preview {
+
+class PaintPacer;
+class BevelPanel;
+class ProgressGauge;
+class RoundedShape;
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    PreviewWindow();
+    ~PreviewWindow() override;
+
+    // Controls; each one's objectName is its member's name.
+    QLabel *titleBand = nullptr;
+    QLabel *portalHeader = nullptr;
+    QLabel *sampleCaption = nullptr;
+    QLineEdit *sampleEdit = nullptr;
+    BevelPanel *panel = nullptr;
+    QTextEdit *previewEdit = nullptr;
+    QPushButton *showTableButton = nullptr;
+    QGroupBox *portalGroup = nullptr;
+    gv::links::ClickableLabel *banner = nullptr;
+
+    QListWidget *fontList = nullptr;
+    QLabel *progressCaption = nullptr;
+    ProgressGauge *progressGauge = nullptr;
+    QPushButton *openFontsButton = nullptr;
+    QCheckBox *installVirtuallyBox = nullptr;
+    QPushButton *removeFontsButton = nullptr;
+    QPushButton *installFontsButton = nullptr;
+    QPushButton *uninstallFontsButton = nullptr;
+    QComboBox *installFolderBox = nullptr;
+    QTextEdit *messagePane = nullptr;
+    RoundedShape *sizeRowShape = nullptr;
+    QPushButton *savePreviewButton = nullptr;
+    QLabel *fontNameSizeCaption = nullptr;
+    QSpinBox *fontNameSizeBox = nullptr;
+    QLabel *fileNameSizeCaption = nullptr;
+    QSpinBox *fileNameSizeBox = nullptr;
+    QLabel *sampleTextSizeCaption = nullptr;
+    QSpinBox *sampleTextSizeBox = nullptr;
+
+    QMenu *listMenu = nullptr;
+    QAction *deleteFontAction = nullptr;
+    QAction *clearListAction = nullptr;
+    QAction *saveFontsAction = nullptr;
+
+    // Opened fonts; entry k belongs to fontList item k.
+    const QList<FontEntry> &openedFonts() const { return m_openedFonts; }
+    // The last file Open Fonts examined.
+    const QString &lastOpenedPath() const { return m_lastOpenedPath; }
+    // True while a long operation runs and processes pending messages.
+    bool operationRunning() const { return m_running > 0; }
+
+    // The character-table window's state the preview starts from when that
+    // window exists.
+    struct TableState {
+        QString sampleText;
+        QPoint position;
+    };
+    // Restores the state stored at the last close, starting from table's.
+    void initialize(const std::optional<TableState> &table = std::nullopt);
+    // Runs first when the program ends through this window: the table
+    // window stores its state. Throws gv::PlatformError when a write fails.
+    void setCloseTable(std::function<void()> closeTable) { m_closeTable = std::move(closeTable); }
+    // Stores the window's state and ends the program; throws
+    // gv::PlatformError when a write fails.
+    void storeStateAndQuit();
+
+    // Handlers of the window itself.
+    void highlightSizeRow();
+    void unhighlightSizeRow();
+    void onInstallFolderEntered();
+    void onInstallFolderLeft();
+    void onInstallFolderDoubleClicked();
+    void onShowTableClicked();
+
+    // Opening fonts and the preview text.
+    void onOpenFontsClicked();
+    void onFontListClicked();
+    void onFontNameSizeChanged();
+    void onFileNameSizeChanged();
+    void onSampleTextSizeChanged();
+
+    // Installing, uninstalling, removing and copying.
+    void onInstallFontsClicked();
+    void onUninstallFontsClicked();
+    void onRemoveFontsClicked();
+    void onDeleteFontTriggered();
+    void onClearListTriggered();
+    void onSaveFontsRequested();
+    void onFontListKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+    // Saving the preview.
+    void onSavePreviewClicked();
+
+    // Portal links.
+    void onBannerClicked();
+    void onPortalLinkClicked(gv::links::PortalLink link);
+
+    // Steps the long operations share.
+    void uncoverProgressArea();
+    void coverProgressArea();
+    static void processPendingMessages();
+
+signals:
+    // The user asked for the character-table window (the Glyph Vane button).
+    void tableRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void buildPanel();
+    void connectHandlers();
+    void applyEnabledStates(StateChange when);
+    void setInstallFolderHistory(const QStringList &history);
+    QStringList installFolderHistory() const;
+    void appendMessage(const QString &line);
+    void discoverFamily(const QString &path);
+    void listEntry(const FontEntry &entry);
+    void setListTooltip();
+    void selectQuietly(int row);
+    void selectPreviewRange(const PreviewText &text, int start, int length);
+    PreviewSizes previewSizes() const;
+    void installEntry(const FontEntry &entry, const QString &folder);
+    void uninstallEntry(const FontEntry &entry, const QString &folder);
+    void unloadListedFonts();
+
+    // Counts a long operation for its lifetime, also when it ends by an
+    // error; a close asked for meanwhile runs when the last one ends.
+    class RunningOperation {
+    public:
+        explicit RunningOperation(PreviewWindow *window);
+        ~RunningOperation();
+        RunningOperation(const RunningOperation &) = delete;
+        RunningOperation &operator=(const RunningOperation &) = delete;
+
+    private:
+        PreviewWindow *m_window;
+    };
+
+    QList<FontEntry> m_openedFonts;
+    QString m_lastOpenedPath;
+    std::unique_ptr<AnchorSet> m_windowAnchors;
+    std::unique_ptr<AnchorSet> m_panelAnchors;
+    PreviewSaver m_saver;
+    PaintPacer *m_paintPacer = nullptr;
+    int m_running = 0;
+    bool m_closeDeferred = false;
+    std::function<void()> m_closeTable;
+};
+
+} // namespace gv::preview

@@ -1,0 +1,302 @@
+#include "table/table_window.h"
+
+#include "links/portal_links.h"
+#include "platform/font_table.h"
+#include "platform/ini_file.h"
+#include "platform/settings.h"
+#include "platform/list_file.h"
+#include "platform/seams.h"
+#include "table/cell_layout.h"
+#include "table/charset_samples.h"
+#include "table/font_lists.h"
+#include "documents/font_table_page.h"
+#include "table/form_style.h"
+#include "table/table_controls.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <optional>
+
+namespace gv::table {
+namespace {
+
+using form::kFrameHeight;
+using form::kFrameWidth;
+using form::setTextColour;
+using links::PortalLink;
+using links::PortalWindow;
+
+const QString kDefaultSample = settings::TableSection().sample;
+
+} // namespace
+
+TableWindow::TableWindow()
+{
+    setObjectName(QStringLiteral("tableWindow"));
+    setWindowTitle(QStringLiteral("Quillmere Glyph Vane (V2)"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(form::kClientWidth, form::kClientHeight);
+    setFont(form::designFont(11));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    buildUi();
+    connectHandlers();
+}
+
+QString TableWindow::sampleText() const { return sampleEdit->toPlainText(); }
+
+std::array<QPlainTextEdit *, 6> TableWindow::charsetSampleBoxes() const { return {ansiSample, macSample, oemSample, symbolSample, russianSample, defaultCharsetSample}; }
+
+bool TableWindow::tableShown() const { return !cellTable->isHidden(); }
+
+void TableWindow::setTableShown(bool shown) { cellTable->setVisible(shown); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void TableWindow::initialize()
+{
+    const IniFile ini(settings::kSettingsFileName);
+    fillFontList();
+    fontNameBar->clear();
+    std::optional<int> storedScrollPosition;
+    if (!settings::hasStoredState(ini)) {
+        sampleEdit->setPlainText(kDefaultSample);
+    } else {
+        const settings::TableSection stored = settings::readTableSection(ini);
+        setFixedSize(qMax(1, stored.width - kFrameWidth), qMax(1, stored.height - kFrameHeight));
+        move(stored.left, stored.top);
+        fontNameBar->setPlainText(stored.activeFont);
+        fontList->setItemIndex(stored.fontsPoz);
+        sampleEdit->setPlainText(stored.sample);
+        fontSizeBar->setValue(stored.fontSize);
+        cellSizeBar->setValue(stored.cellSize);
+        // Applied after the creation's own arrangement below, so the
+        // position survives a restart.
+        storedScrollPosition = stored.scrollerPoz;
+        favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
+        favouritesList->setItemIndex(stored.favFontsPoz);
+        if (!stored.showTable)
+            setTableShown(false);
+    }
+    fillCells();
+    if (fontList->itemIndex() < 0)
+        fontList->setItemIndex(0);
+    if (tableShown())
+        arrangeCells();
+    if (storedScrollPosition) {
+        if (m_cellsArranged)
+            cellTable->setVerticalPosition(*storedScrollPosition);
+        else
+            m_pendingScrollPosition = storedScrollPosition;
+    }
+    applySelectedFont();
+    if (sampleText().isEmpty())
+        sampleEdit->setPlainText(kDefaultSample);
+}
+
+void TableWindow::storeStateAndQuit()
+{
+    IniFile ini(settings::kSettingsFileName);
+    settings::writeGlobal(ini, settings::kCurrentAppTable);
+    const QRect outer(pos(), size() + QSize(kFrameWidth, kFrameHeight));
+    settings::TableSection state;
+    state.width = outer.width();
+    state.height = outer.height();
+    state.left = outer.left();
+    state.top = outer.top();
+    state.activeFont = fontNameBar->toPlainText();
+    state.fontsPoz = fontList->itemIndex();
+    state.favFontsPoz = favouritesList->itemIndex();
+    state.sample = sampleText();
+    state.fontSize = fontSizeBar->value();
+    state.cellSize = cellSizeBar->value();
+    // A table never arranged since start-up still holds the stored position.
+    state.scrollerPoz = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : cellTable->verticalPosition();
+    state.showTable = tableShown();
+    settings::writeTableSection(ini, state);
+    saveListFile(settings::kFavouritesFileName, favouritesList->entries());
+    QApplication::quit();
+}
+
+void TableWindow::closeEvent(QCloseEvent *event)
+{
+    if (reportErrors([this] { storeStateAndQuit(); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TableWindow::contextMenuEvent(QContextMenuEvent *event) { contextMenu->popup(event->globalPos()); }
+
+void TableWindow::fillFontList() { fontList->setEntries(withoutDefaultEntry(fonts::installedFamilies())); }
+
+void TableWindow::fillCells()
+{
+    for (int k = 1; k <= cells::kCellCount; ++k) {
+        CharacterCell *cell = characterCells[size_t(k - 1)];
+        cell->setText(cells::cellText(k));
+        cell->setToolTip(cells::cellHint(k));
+    }
+}
+
+// ------------------------------------------------------- fonts and samples
+
+void TableWindow::applySelectedFont()
+{
+    m_currentFontName = fontNameBar->toPlainText();
+    const auto samples = charsetSamples(sampleText());
+    const auto boxes = charsetSampleBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setPlainText(samples[i]);
+    const QString name = fontNameBar->toPlainText();
+    // A family of a font file the preview window loaded is drawable only once handed to Qt.
+    fonts::ensureRenderable(name);
+    // An empty name leaves a font's name as it is.
+    if (!name.isEmpty()) {
+        for (QPlainTextEdit *box : boxes) {
+            QFont font = box->font();
+            font.setFamily(name);
+            box->setFont(font);
+        }
+    }
+    if (tableShown() && !m_currentFontName.isEmpty()) {
+        // The cells share one font; setting the name a cell already has
+        // would change nothing.
+        QFont font = characterCells[0]->font();
+        font.setFamily(m_currentFontName);
+        for (CharacterCell *cell : characterCells)
+            if (cell->font().family() != m_currentFontName)
+                cell->setFont(font);
+    }
+}
+
+void TableWindow::onFontListClicked()
+{
+    if (QListWidgetItem *item = fontList->item(fontList->itemIndex()))
+        fontNameBar->setPlainText(item->text());
+    setTextColour(fontListCaption, Qt::white);
+    setTextColour(favouritesCaption, Qt::black);
+    applySelectedFont();
+}
+
+void TableWindow::onFavouritesClicked()
+{
+    if (QListWidgetItem *item = favouritesList->item(favouritesList->itemIndex()))
+        fontNameBar->setPlainText(item->text());
+    setTextColour(fontListCaption, Qt::black);
+    setTextColour(favouritesCaption, Qt::white);
+    applySelectedFont();
+}
+
+void TableWindow::onFontListDoubleClicked()
+{
+    const int selected = fontList->itemIndex();
+    if (selected < 0)
+        return;
+    const QString name = fontList->item(selected)->text();
+    if (indexOfIgnoringCase(favouritesList->entries(), name) < 0)
+        favouritesList->addItem(name);
+}
+
+void TableWindow::onFavouritesDoubleClicked()
+{
+    const int selected = favouritesList->itemIndex();
+    if (selected < 0)
+        return;
+    const int first = indexOfIgnoringCase(favouritesList->entries(), favouritesList->item(selected)->text());
+    delete favouritesList->takeItem(first);
+    if (first == selected)
+        favouritesList->setItemIndex(-1);
+}
+
+void TableWindow::onFontListCaptionDoubleClicked() { fillFontList(); }
+
+void TableWindow::onFavouritesCaptionDoubleClicked()
+{
+    const int selected = favouritesList->itemIndex();
+    favouritesList->setEntries(sortedIgnoringCase(favouritesList->entries()));
+    favouritesList->setItemIndex(selected);
+}
+
+void TableWindow::onSampleChanged() { applySelectedFont(); }
+
+void TableWindow::onShowHideTableTriggered()
+{
+    setTableShown(!tableShown());
+    // A table hidden since start-up has never been arranged; it is now,
+    // rather than showing the form's overlapping cells.
+    if (tableShown() && !m_cellsArranged)
+        arrangeCells();
+    applySelectedFont();
+}
+
+// ------------------------------------------------------ cell size and font
+
+void TableWindow::arrangeCells()
+{
+    QCoreApplication::processEvents();
+    const int position = cellTable->verticalPosition();
+    cellTable->setVerticalPosition(0);
+    cellTable->horizontalScrollBar()->setValue(0);
+    const int cellSize = cellSizeBar->value();
+    const std::vector<QRect> places = cells::arrangeCells(cellTable->width(), characterCells[0]->width(), cellSize);
+    characterCells[0]->resize(cellSize, cellSize);
+    for (size_t i = 1; i < places.size(); ++i)
+        characterCells[i]->setGeometry(places[i]);
+    fontSizeValue->setText(QString::number(fontSizeBar->value()));
+    cellSizeValue->setText(QString::number(cellSize));
+    cellTable->updateExtent();
+    cellTable->setVerticalPosition(position);
+    m_cellsArranged = true;
+    if (m_pendingScrollPosition) {
+        cellTable->setVerticalPosition(*m_pendingScrollPosition);
+        m_pendingScrollPosition.reset();
+    }
+}
+
+void TableWindow::onCellSizeChanged() { arrangeCells(); }
+
+void TableWindow::setCellPixelHeight(int pixels)
+{
+    // Qt refuses a font of 0 pixels; 1 pixel draws nothing readable either.
+    const int applied = qMax(1, pixels);
+    for (CharacterCell *cell : characterCells) {
+        QFont font = cell->font();
+        font.setPixelSize(applied);
+        cell->setFont(font);
+    }
+}
+
+void TableWindow::onFontSizeChanged()
+{
+    setCellPixelHeight(cells::pointsToPixels(fontSizeBar->value(), logicalDpiY()));
+    fontSizeValue->setText(QString::number(fontSizeBar->value()));
+}
+
+// ---------------------------------------------------------------- commands
+
+void TableWindow::onInstallFontsClicked()
+{
+    hide();
+    emit previewRequested();
+}
+
+void TableWindow::onFontNameBarDoubleClicked() { emit previewRequested(); }
+
+void TableWindow::onGenerateHtmlTableTriggered()
+{
+    reportErrors([this] { documents::writeAndOpenFontTable(fontNameBar->toPlainText()); });
+}
+
+void TableWindow::onBannerClicked() { links::openPortalLink(PortalLink::Banner, PortalWindow::CharacterTable); }
+
+void TableWindow::onPortalLinkClicked(PortalLink link) { links::openPortalLink(link, PortalWindow::CharacterTable); }
+
+} // namespace table

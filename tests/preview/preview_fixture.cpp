@@ -1,0 +1,61 @@
+#include "tests/preview/preview_fixture.h"
+
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+using namespace gv::preview;
+
+namespace gv::test {
+
+PreviewSeams::PreviewSeams()
+{
+    Seams &s = seams();
+    s.showError = [this](const QString &message) { errors << message; };
+    s.openFiles = [this](QWidget *, const OpenFilesRequest &request) {
+        openRequests << request;
+        return openAnswer;
+    };
+    s.chooseFolder = [this](QWidget *, const QString &title) {
+        folderTitles << title;
+        return folderAnswer;
+    };
+    s.startProcess = [this](const QString &program, const QStringList &args) {
+        started << (QStringList{program} + args);
+        return true;
+    };
+    s.shellOpen = [](const QString &) {};
+}
+
+QString testFont(const QString &fileName) { return testFontsDir() + QLatin1Char('/') + fileName; }
+
+gv::preview::PreviewWindow *openFonts(PreviewSeams &seams, const QStringList &files)
+{
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    seams.openAnswer.clear();
+    for (const QString &f : files)
+        seams.openAnswer << (f.startsWith(QLatin1Char('/')) ? f : testFont(f));
+    prev->onOpenFontsClicked();
+    return prev;
+}
+
+std::array<bool, 9> enabledStates(const gv::preview::PreviewWindow *p)
+{
+    return {p->openFontsButton->isEnabled(), p->installVirtuallyBox->isEnabled(), p->removeFontsButton->isEnabled(),
+            p->installFontsButton->isEnabled(),  p->uninstallFontsButton->isEnabled(), p->showTableButton->isEnabled(),
+            p->savePreviewButton->isEnabled(),  p->fontList->isEnabled(), p->installFolderBox->isEnabled()};
+}
+
+QStringList messageLines(const gv::preview::PreviewWindow *p)
+{
+    QStringList lines = p->messagePane->toPlainText().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace gv::test

@@ -1,0 +1,423 @@
+// The preview window's creation, close, install-folder box, progress area,
+// hover highlight and keyboard.
+#include "tests/preview/preview_fixture.h"
+
+#include "platform/settings.h"
+#include "platform/ini_file.h"
+#include "platform/list_file.h"
+#include "platform/registry.h"
+#include "preview/panel_shapes.h"
+#include "preview/progress_gauge.h"
+#include "table/table_window.h"
+#include "tests/support/test_env.h"
+
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTextBlock>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace gv::preview;
+
+using namespace gv::test;
+
+namespace {
+
+void writeSettings(const QByteArray &text) { writeFile(workDir() + "/GlyphVane.conf", text); }
+
+QString setting(const char *section, const char *key)
+{
+    return gv::IniFile(gv::settings::kSettingsFileName).readString(section, key, "<absent>");
+}
+
+} // namespace
+
+TEST(PreviewWindow, FirstCreationWithoutSettingsUsesTheDesign)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    EXPECT_EQ(prev->windowTitle(), "Preview Fonts");
+    EXPECT_EQ(prev->size(), QSize(700, 625));
+    EXPECT_EQ(prev->pos(), QPoint(290, 202));
+    EXPECT_EQ(prev->minimumSize(), QSize(700, 400));
+    EXPECT_EQ(prev->fontNameSizeBox->value(), 10);
+    EXPECT_EQ(prev->fileNameSizeBox->value(), 10);
+    EXPECT_EQ(prev->sampleTextSizeBox->value(), 20);
+    EXPECT_EQ(prev->sampleEdit->text(), "Sample Text");
+    EXPECT_EQ(prev->progressCaption->text(), "Progress");
+    EXPECT_EQ(prev->progressGauge->maxValue(), 100);
+    EXPECT_EQ(prev->progressGauge->progress(), 0);
+    EXPECT_FALSE(prev->installVirtuallyBox->isChecked());
+    const std::array<bool, 9> creation{true, true, false, false, false, true, false, false, true};
+    EXPECT_EQ(enabledStates(prev), creation);
+    EXPECT_TRUE(prev->openedFonts().isEmpty());
+    EXPECT_TRUE(prev->lastOpenedPath().isEmpty());
+    EXPECT_TRUE(seams.errors.isEmpty());
+}
+
+TEST(PreviewWindow, ControlsHaveTheirNamesCaptionsAndMenu)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    const struct {
+        const char *name;
+        const char *caption;
+    } buttons[] = {{"openFontsButton", "Open Fonts"}, {"removeFontsButton", "Remove Fonts"}, {"installFontsButton", "Install Fonts"},
+                   {"uninstallFontsButton", "Uninstall Fonts"}, {"showTableButton", "Glyph Vane"}};
+    for (const auto &b : buttons) {
+        auto *button = prev->findChild<QPushButton *>(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), b.caption);
+    }
+    EXPECT_EQ(prev->findChild<QCheckBox *>("installVirtuallyBox")->text(), "Install Virtually");
+    for (const char *name : {"titleBand", "portalHeader", "sampleCaption", "progressCaption", "fontNameSizeCaption", "fileNameSizeCaption", "sampleTextSizeCaption"})
+        EXPECT_NE(prev->findChild<QLabel *>(name), nullptr) << name;
+    for (const char *name : {"sampleEdit", "panel", "previewEdit", "fontList", "progressGauge", "installFolderBox", "messagePane", "sizeRowShape",
+                             "savePreviewButton", "fontNameSizeBox", "fileNameSizeBox", "sampleTextSizeBox", "portalGroup"})
+        EXPECT_NE(prev->findChild<QWidget *>(name), nullptr) << name;
+    const QList<QAction *> menu = prev->listMenu->actions();
+    ASSERT_EQ(menu.size(), 3);
+    EXPECT_EQ(menu[0]->text(), "Delete Font [Del]");
+    EXPECT_EQ(menu[1]->text(), "Clear List (Ctrl+Del)");
+    EXPECT_EQ(menu[2]->text(), "SaveFonts (Ctrl+S)");
+    EXPECT_EQ(menu[0]->objectName(), "deleteFontAction");
+    EXPECT_EQ(menu[1]->objectName(), "clearListAction");
+    EXPECT_EQ(menu[2]->objectName(), "saveFontsAction");
+    EXPECT_TRUE(prev->openFontsButton->isDefault());
+    EXPECT_TRUE(prev->previewEdit->acceptRichText());
+    EXPECT_FALSE(prev->previewEdit->isReadOnly());
+}
+
+TEST(PreviewWindow, SpinBoxesHaveNoBoundsAndTakeNoTyping)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    for (QSpinBox *spin : {prev->fontNameSizeBox, prev->fileNameSizeBox, prev->sampleTextSizeBox}) {
+        spin->setValue(0);
+        spin->stepDown();
+        EXPECT_EQ(spin->value(), -1);
+        spin->setValue(10000);
+        spin->stepUp();
+        EXPECT_EQ(spin->value(), 10001);
+        EXPECT_TRUE(spin->findChild<QLineEdit *>()->isReadOnly());
+        EXPECT_EQ(spin->focusPolicy(), Qt::ClickFocus);
+    }
+}
+
+TEST(PreviewWindow, StoredOptionsAreReadOnlyWhenActiveIsYes)
+{
+    PreviewSeams seams;
+    writeSettings("[PrevOptions]\r\nActive=yes\r\nSampleText=Ignored\r\nWidth=900\r\nFontNameSize=30\r\n");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    EXPECT_EQ(prev->sampleEdit->text(), "Sample Text");
+    EXPECT_EQ(prev->width(), 700);
+    EXPECT_EQ(prev->fontNameSizeBox->value(), 10);
+}
+
+TEST(PreviewWindow, StoredOptionsAreRestoredAndTheMinimumSizeHolds)
+{
+    PreviewSeams seams;
+    writeSettings("[PrevOptions]\r\nActive=Yes\r\nSampleText=Quick brown fox\r\nTop=40\r\nLeft=50\r\n"
+                  "Width=500\r\nHeight=300\r\nFontNameSize=12\r\nFileNameSize=-3\r\nSampleTextSize=$1E\r\n");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    EXPECT_EQ(prev->sampleEdit->text(), "Quick brown fox");
+    EXPECT_EQ(prev->pos(), QPoint(50, 40));
+    EXPECT_EQ(prev->size(), QSize(700, 400));
+    EXPECT_EQ(prev->fontNameSizeBox->value(), 12);
+    EXPECT_EQ(prev->fileNameSizeBox->value(), -3);
+    EXPECT_EQ(prev->sampleTextSizeBox->value(), 30);
+    EXPECT_EQ(prev->previewEdit->document()->defaultFont().pointSize(), 12);
+    EXPECT_EQ(prev->previewEdit->document()->defaultFont().family(), "Arial");
+}
+
+TEST(PreviewWindow, MissingKeysKeepTheCurrentValuesAndAnEmptySampleBecomesSampleText)
+{
+    PreviewSeams seams;
+    writeSettings("[PrevOptions]\r\nActive=Yes\r\nSampleText=\r\nHeight=700\r\n");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    EXPECT_EQ(prev->sampleEdit->text(), "Sample Text");
+    EXPECT_EQ(prev->size(), QSize(700, 700));
+    EXPECT_EQ(prev->pos(), QPoint(290, 202));
+    EXPECT_EQ(prev->sampleTextSizeBox->value(), 20);
+}
+
+TEST(PreviewWindow, CreatedFromTheCharacterTableTakesItsSampleAndPosition)
+{
+    PreviewSeams seams;
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->move(123, 77);
+    form->sampleEdit->setPlainText("Glyphs from the table");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    EXPECT_EQ(prev->sampleEdit->text(), "Glyphs from the table");
+    EXPECT_EQ(prev->pos(), QPoint(123, 77));
+    EXPECT_EQ(prev->size(), QSize(700, 625));
+}
+
+TEST(PreviewWindow, PreviewStartsWithAFirstLineIndentOfFivePoints)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    const qreal expected = 5.0 * prev->previewEdit->logicalDpiX() / 72.0;
+    EXPECT_DOUBLE_EQ(prev->previewEdit->document()->firstBlock().blockFormat().textIndent(), expected);
+}
+
+TEST(PreviewWindow, InstallFolderComesFromTheShellFoldersKeyAndHistoryFromTheListFile)
+{
+    PreviewSeams seams;
+    writeFile(workDir() + "/Folders.qgv", "/srv/fonts\r\n/home/u/Fonts\r\n");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    ASSERT_EQ(prev->installFolderBox->count(), 2);
+    EXPECT_EQ(prev->installFolderBox->itemText(0), "/srv/fonts");
+    EXPECT_EQ(prev->installFolderBox->itemText(1), "/home/u/Fonts");
+    // The shell folder of a fresh data folder is the user's fonts folder.
+    EXPECT_EQ(prev->installFolderBox->currentText(), gv::userFontsFolder());
+}
+
+TEST(PreviewWindow, InstallFolderIsEmptyWhenTheShellFolderValueIsMissing)
+{
+    PreviewSeams seams;
+    if (auto key = gv::RegistryKey::open(gv::kShellFoldersKey)) {
+        key->deleteValue("Fonts");
+        key->close();
+    }
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    EXPECT_EQ(prev->installFolderBox->currentText(), "");
+    EXPECT_TRUE(seams.errors.isEmpty());
+}
+
+TEST(PreviewWindow, LeavingTheInstallFolderBoxKeepsTheHistoryMostRecentFirst)
+{
+    PreviewSeams seams;
+    writeFile(workDir() + "/Folders.qgv", "/srv/fonts\r\n/home/u/Fonts\r\n");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    const auto history = [prev] {
+        QStringList items;
+        for (int i = 0; i < prev->installFolderBox->count(); ++i)
+            items << prev->installFolderBox->itemText(i);
+        return items;
+    };
+    prev->installFolderBox->setEditText("/HOME/U/fonts");
+    prev->onInstallFolderLeft();
+    EXPECT_EQ(history(), (QStringList{"/home/u/Fonts", "/srv/fonts"}));
+    EXPECT_EQ(prev->installFolderBox->currentText(), "/HOME/U/fonts");
+    prev->installFolderBox->setEditText("/opt/new");
+    prev->onInstallFolderLeft();
+    EXPECT_EQ(history(), (QStringList{"/opt/new", "/home/u/Fonts", "/srv/fonts"}));
+    EXPECT_EQ(prev->installFolderBox->currentText(), "/opt/new");
+    prev->onInstallFolderEntered();
+    EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250);
+}
+
+TEST(PreviewWindow, DoubleClickOnTheInstallFolderBoxChoosesAFolder)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->installFolderBox->setEditText("/before");
+    seams.folderAnswer = "";
+    QTest::mouseDClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(seams.folderTitles, QStringList{"Choose folder to install fonts"});
+    EXPECT_EQ(prev->installFolderBox->currentText(), "/before");
+    EXPECT_EQ(prev->installFolderBox->count(), 0);
+
+    seams.folderAnswer = "/picked/folder";
+    prev->onInstallFolderDoubleClicked();
+    EXPECT_EQ(prev->installFolderBox->currentText(), "/picked/folder");
+    ASSERT_EQ(prev->installFolderBox->count(), 1);
+    EXPECT_EQ(prev->installFolderBox->itemText(0), "/picked/folder");
+}
+
+TEST(PreviewWindow, CloseWritesOptionsGlobalAndTheFolderList)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->sampleEdit->setText("Stored sample");
+    prev->fileNameSizeBox->setValue(14);
+    prev->move(10, 20);
+    prev->resize(800, 500);
+    prev->installFolderBox->setEditText("/opt/fonts");
+    prev->onInstallFolderLeft();
+    EXPECT_TRUE(prev->close());
+    EXPECT_TRUE(seams.errors.isEmpty());
+    EXPECT_EQ(readFile(workDir() + "/GlyphVane.conf"),
+              "[PrevOptions]\r\nActive=Yes\r\nSampleText=Stored sample\r\nTop=20\r\nLeft=10\r\nWidth=800\r\n"
+              "Height=500\r\nFontNameSize=10\r\nFileNameSize=14\r\nSampleTextSize=20\r\n"
+              "[Global]\r\nCurrentApp=Prev\r\nInstalled=Yes\r\n");
+    EXPECT_EQ(readFile(workDir() + "/Folders.qgv"), "/opt/fonts\r\n");
+}
+
+TEST(PreviewWindow, ClosingWithTheCharacterTableClosesItFirst)
+{
+    PreviewSeams seams;
+    gv::app::createTableWindow();
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    gv::app::tableWindow()->show();
+    EXPECT_TRUE(prev->close());
+    EXPECT_FALSE(gv::app::tableWindow()->isVisible());
+    EXPECT_EQ(setting("Global", "CurrentApp"), "Prev");
+    EXPECT_NE(setting("GlyphVane", "Sample"), "<absent>");
+}
+
+TEST(PreviewWindow, AFolderListThatCannotBeWrittenKeepsTheWindowOpen)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    QDir(workDir()).mkdir("Folders.qgv"); // a folder where the file should go
+    EXPECT_FALSE(prev->close());
+    EXPECT_TRUE(prev->isVisible());
+    EXPECT_EQ(seams.errors, QStringList{"Cannot create file Folders.qgv"});
+    // The settings were written before.
+    EXPECT_EQ(setting("PrevOptions", "Active"), "Yes");
+    EXPECT_EQ(setting("Global", "CurrentApp"), "Prev");
+}
+
+TEST(PreviewWindow, ProgressAreaIsUncoveredAndCoveredByThirtyFivePixels)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    const QRect full = prev->fontList->geometry();
+    EXPECT_EQ(full, QRect(8, 8, 193, 161));
+    EXPECT_TRUE(prev->fontList->geometry().contains(prev->progressGauge->geometry()));
+    prev->uncoverProgressArea();
+    EXPECT_EQ(prev->fontList->geometry(), QRect(8, 8, 193, 126));
+    EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressGauge->geometry()));
+    EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressCaption->geometry()));
+    prev->coverProgressArea();
+    EXPECT_EQ(prev->fontList->geometry(), full);
+}
+
+TEST(PreviewWindow, AnchoredControlsFollowTheWindowAndLinksShowWhenWide)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    const QRect preview = prev->previewEdit->geometry();
+    const QRect button = prev->showTableButton->geometry();
+    const QRect pane = prev->messagePane->geometry();
+    const QRect list = prev->fontList->geometry();
+    prev->resize(prev->width() + 300, prev->height() + 100);
+    EXPECT_EQ(prev->previewEdit->geometry(), preview.adjusted(0, 0, 300, 100));
+    EXPECT_EQ(prev->showTableButton->geometry(), button.translated(0, 100));
+    EXPECT_EQ(prev->messagePane->geometry(), pane.adjusted(0, 0, 300, 0));
+    EXPECT_EQ(prev->fontList->geometry(), list);
+    // The links lie right of the designed width and come into view when wider.
+    EXPECT_GE(prev->portalGroup->x(), 757);
+    EXPECT_LT(prev->portalGroup->x(), prev->width());
+}
+
+TEST(PreviewWindow, HoverThickensTheSizeRowFrameAndOtherControlsThinIt)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    const auto moveOver = [](QWidget *w) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    EXPECT_EQ(prev->sizeRowShape->penWidth(), 1);
+    for (QWidget *thick : std::initializer_list<QWidget *>{prev->sizeRowShape, prev->fontNameSizeCaption, prev->sampleTextSizeCaption, prev->fileNameSizeBox}) {
+        moveOver(prev->removeFontsButton);
+        EXPECT_EQ(prev->sizeRowShape->penWidth(), 1);
+        moveOver(thick);
+        EXPECT_EQ(prev->sizeRowShape->penWidth(), 2) << thick->objectName().toStdString();
+    }
+    for (QWidget *thin : std::initializer_list<QWidget *>{prev->panel, prev->sampleCaption, prev->fontList->viewport(),
+                                                           prev->openFontsButton, prev->sampleEdit, prev->showTableButton,
+                                                           prev->previewEdit->viewport(), prev->messagePane->viewport()}) {
+        moveOver(prev->sizeRowShape);
+        moveOver(thin);
+        EXPECT_EQ(prev->sizeRowShape->penWidth(), 1) << thin->objectName().toStdString();
+    }
+    // Other controls leave it as it is.
+    moveOver(prev->sizeRowShape);
+    moveOver(prev->progressCaption);
+    moveOver(prev->savePreviewButton);
+    EXPECT_EQ(prev->sizeRowShape->penWidth(), 2);
+}
+
+TEST(PreviewWindow, DoubleClickOnTheBareBackgroundSavesFontsButNotOnAControl)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    QTest::mouseDClick(prev, Qt::LeftButton, Qt::NoModifier, QPoint(300, 607));
+    EXPECT_EQ(seams.folderTitles, QStringList{"Save fonts in folder..."});
+    QTest::mouseDClick(prev->panel, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTest::mouseDClick(prev->showTableButton, Qt::LeftButton);
+    EXPECT_EQ(seams.folderTitles.size(), 1);
+}
+
+TEST(PreviewWindow, TabOrderRunsThroughTheEnabledControls)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    QApplication::setActiveWindow(prev);
+    prev->openFontsButton->setFocus();
+    // At creation the list and the three font buttons are disabled.
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{"openFontsButton", "sampleEdit", "previewEdit"}));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{prev->fontList, prev->removeFontsButton, prev->installFontsButton, prev->uninstallFontsButton})
+        w->setEnabled(true);
+    prev->openFontsButton->setFocus();
+    order.clear();
+    for (int i = 0; i < 7; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order,
+              (QStringList{"openFontsButton", "fontList", "removeFontsButton", "installFontsButton", "uninstallFontsButton", "sampleEdit", "previewEdit"}));
+}
+
+TEST(PreviewWindow, EnterRunsOpenFontsUnlessAButtonOrRichTextHasTheFocus)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    QApplication::setActiveWindow(prev);
+    prev->sampleEdit->setFocus();
+    QTest::keyClick(prev->sampleEdit, Qt::Key_Return);
+    EXPECT_EQ(seams.openRequests.size(), 1);
+    prev->previewEdit->setFocus();
+    QTest::keyClick(prev->previewEdit, Qt::Key_A);
+    QTest::keyClick(prev->previewEdit, Qt::Key_Return);
+    EXPECT_EQ(seams.openRequests.size(), 1);
+    EXPECT_EQ(prev->previewEdit->document()->blockCount(), 2);
+    prev->openFontsButton->setEnabled(false);
+    prev->sampleEdit->setFocus();
+    QTest::keyClick(prev->sampleEdit, Qt::Key_Return);
+    EXPECT_EQ(seams.openRequests.size(), 1);
+}
+
+TEST(PreviewWindow, GlyphVaneSwitchesToTheCharacterTableCreatingItOnce)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    EXPECT_EQ(gv::app::tableWindow(), nullptr);
+    prev->showTableButton->click();
+    ASSERT_NE(gv::app::tableWindow(), nullptr);
+    gv::table::TableWindow *first = gv::app::tableWindow();
+    EXPECT_TRUE(gv::app::tableWindow()->isVisible());
+    EXPECT_FALSE(prev->isVisible());
+    prev->show();
+    prev->onShowTableClicked();
+    EXPECT_EQ(gv::app::tableWindow(), first);
+}

@@ -1,0 +1,212 @@
+// SIGKILL at random moments of a close and of Install Fonts: afterwards
+// every stored file is a complete version (the previous one or a new one),
+// the registry names only files that exist, the fonts folder holds only
+// whole fonts, and the program runs again cleanly.
+#include "platform/list_file.h"
+#include "platform/registry.h"
+#include "tests/robustness/robustness_support.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+
+using namespace gv;
+using namespace gv::robust;
+
+namespace {
+
+// Kills per test: 5 in the normal run, GLYPHVANE_KILLS=50 for the full proof.
+int killCount()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("GLYPHVANE_KILLS", &ok);
+    return ok && n > 0 ? n : 5;
+}
+
+QString driver() { return QStringLiteral(GLYPHVANE_ROBUST_DRIVER); }
+
+// Runs the driver to its end; its exit code (or -1 when it did not finish).
+int runToEnd(const QStringList &args, QString *output = nullptr)
+{
+    QProcess p;
+    p.setProgram(driver());
+    p.setArguments(args);
+    p.start();
+    const bool finished = p.waitForFinished(120000);
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Starts the driver and kills it after delayMs; true when the kill hit it
+// running. roundsDone counts the rounds it had finished by then.
+bool runAndKill(const QStringList &args, int delayMs, int *roundsDone)
+{
+    QProcess p;
+    p.setProgram(driver());
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForStarted())
+        return false;
+    QThread::msleep(ulong(delayMs));
+    const bool running = p.state() == QProcess::Running;
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    *roundsDone = int(p.readAllStandardOutput().count("round "));
+    return running && p.exitStatus() == QProcess::CrashExit;
+}
+
+// A settings value the driver writes: "round-K-" and K % 7 * 300 x's.
+bool completeRoundText(const QString &value)
+{
+    static const QRegularExpression form(QStringLiteral("^round-(\\d+)-(x*)$"));
+    const auto m = form.match(value);
+    return m.hasMatch() && m.captured(2).size() == m.captured(1).toInt() % 7 * 300;
+}
+
+// What is wrong with the stored files in the working directory; empty when nothing.
+QStringList damageInStoredFiles(const QByteArray &settingsBefore)
+{
+    QStringList damage;
+    const QByteArray settings = test::readFile(QStringLiteral("GlyphVane.conf"));
+    if (QFile::exists(QStringLiteral("GlyphVane.conf")) && settings.isEmpty())
+        damage << QStringLiteral("empty settings file");
+    if (const QString lost = lostSettings(settingsBefore, settings); !lost.isEmpty())
+        damage << lost;
+    for (const QString &line : QString::fromUtf8(settings).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("Sample=")) || line.startsWith(QLatin1String("SampleText="))) {
+            if (!completeRoundText(line.section(u'=', 1)))
+                damage << QStringLiteral("cut value: ") + line.left(40);
+        } else if (!line.startsWith(u'[') && !line.contains(u'=')) {
+            damage << QStringLiteral("broken line: ") + line.left(40);
+        }
+    }
+    const QByteArray favourites = test::readFile(QStringLiteral("FavFonts.qgv"));
+    if (!favourites.isEmpty() && !favourites.endsWith("\r\n"))
+        damage << QStringLiteral("FavFonts.qgv cut");
+    const QStringList entries = parseListFile(favourites);
+    const int round = entries.value(0).section(u'-', 1, 1).toInt();
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.size() != round % 4 || entries.at(i) != QStringLiteral("fav-%1-%2").arg(round).arg(i))
+            damage << QStringLiteral("FavFonts.qgv mixes versions");
+    const QByteArray folders = test::readFile(QStringLiteral("Folders.qgv"));
+    if (!folders.isEmpty() && !folders.endsWith("\r\n"))
+        damage << QStringLiteral("Folders.qgv cut");
+    return damage;
+}
+
+// Registry values that name files that are not there, damage of the file,
+// and files in the fonts folder that are not whole copies of a source font.
+QStringList damageInInstall(const QList<QByteArray> &sourceFonts, int *leftovers)
+{
+    QStringList damage;
+    if (QFile::exists(registryFilePath())) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(test::readFile(registryFilePath()), &error);
+        if (error.error != QJsonParseError::NoError)
+            damage << QStringLiteral("registry file damaged: ") + error.errorString();
+        for (const QJsonValue &key : doc.object().value(QStringLiteral("keys")).toArray())
+            for (const QJsonValue &value : key.toObject().value(QStringLiteral("values")).toArray()) {
+                const QString name = value.toObject().value(QStringLiteral("name")).toString();
+                const QString data = value.toObject().value(QStringLiteral("data")).toString();
+                if (name.endsWith(QLatin1String(" (TrueType)")) && !QFileInfo(data).isFile())
+                    damage << QStringLiteral("registry names a missing file: ") + data;
+            }
+    }
+    const QDir fonts(userFontsFolder());
+    for (const QFileInfo &fi : fonts.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (fi.fileName().startsWith(u'.')) {
+            ++*leftovers; // an unfinished copy under a hidden temporary name
+            continue;
+        }
+        if (!sourceFonts.contains(test::readFile(fi.absoluteFilePath())))
+            damage << QStringLiteral("partial font: ") + fi.fileName();
+    }
+    return damage;
+}
+
+} // namespace
+
+TEST(KilledAtRandomMoments, CloseOfBothWindowsLeavesCompleteFiles)
+{
+    QDir::setCurrent(test::workDir());
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(runToEnd({QStringLiteral("close-preview"), QStringLiteral("10")}), 0);
+    const int span = int(timer.elapsed());
+
+    QRandomGenerator rng(20240603);
+    int kills = 0;
+    int midway = 0; // kills after the first round, while files were being rewritten
+    for (int i = 0; i < killCount(); ++i) {
+        const QByteArray before = test::readFile(QStringLiteral("GlyphVane.conf"));
+        // A moment anywhere in the start-up and the first ten closes.
+        const int delay = int(rng.bounded(span));
+        int rounds = 0;
+        kills += runAndKill({QStringLiteral("close-preview"), QStringLiteral("1000")}, delay, &rounds);
+        midway += rounds > 0;
+        const QStringList damage = damageInStoredFiles(before);
+        EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay << " ms: " << damage.join(u'\n').toStdString();
+    }
+    EXPECT_GE(kills, killCount() * 3 / 4) << "most kills hit the program while it ran";
+    std::printf("%d of %d kills hit the running close, %d after its first round (span %d ms)\n", kills, killCount(),
+                midway, span);
+
+    QString output;
+    EXPECT_EQ(runToEnd({QStringLiteral("close-preview"), QStringLiteral("2")}, &output), 0) << output.toStdString();
+    EXPECT_TRUE(damageInStoredFiles({}).isEmpty());
+}
+
+TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoDanglingRegistryValueOrPartialFont)
+{
+    const QString sources = test::workDir() + QStringLiteral("/sources");
+    QDir().mkpath(sources);
+    QDir().mkpath(userFontsFolder());
+    QList<QByteArray> sourceFonts;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name = QStringLiteral("soak-%1.ttf").arg(k, 2, 10, QLatin1Char('0'));
+        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + name, sources + u'/' + name);
+        sourceFonts << test::readFile(sources + u'/' + name);
+    }
+    QDir::setCurrent(test::workDir());
+    QElapsedTimer timer;
+    timer.start();
+    QString output;
+    ASSERT_EQ(runToEnd({QStringLiteral("install"), sources, QStringLiteral("4")}, &output), 0) << output.toStdString();
+    const int span = int(timer.elapsed());
+    ASSERT_EQ(output.count(QStringLiteral("installed 3")), 4) << output.toStdString();
+
+    QRandomGenerator rng(20240604);
+    int kills = 0;
+    int midway = 0;
+    int leftovers = 0;
+    for (int i = 0; i < killCount(); ++i) {
+        const int delay = int(rng.bounded(span));
+        int rounds = 0;
+        kills += runAndKill({QStringLiteral("install"), sources, QStringLiteral("1000")}, delay, &rounds);
+        midway += rounds > 0;
+        const QStringList damage = damageInInstall(sourceFonts, &leftovers);
+        EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay << " ms: " << damage.join(u'\n').toStdString();
+    }
+    EXPECT_GE(kills, killCount() * 3 / 4);
+    std::printf("%d of %d kills hit the running install, %d after its first round (span %d ms); %d unfinished copies "
+                "left hidden\n",
+                kills, killCount(), midway, span, leftovers);
+
+    // A kill between the copy and the registry write leaves a copy that no
+    // value names: the next Install Fonts registers that same file.
+    EXPECT_EQ(runToEnd({QStringLiteral("install"), sources, QStringLiteral("1")}, &output), 0) << output.toStdString();
+    int unused = 0;
+    EXPECT_TRUE(damageInInstall(sourceFonts, &unused).isEmpty());
+}
