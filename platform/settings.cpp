@@ -9,18 +9,19 @@ const QString kPreview = QStringLiteral("PrevOptions");
 
 QString yesNo(bool value) { return value ? kYes : QStringLiteral("No"); }
 
+// Records that the program ran and which window closed it.
+void writeGlobal(IniFile &ini, const QString &currentApp)
+{
+    ini.writeString(kGlobal, QStringLiteral("CurrentApp"), currentApp);
+    ini.writeString(kGlobal, QStringLiteral("Installed"), kYes);
+}
+
 } // namespace
 
 GlobalSection readGlobal(const IniFile &ini)
 {
     return {ini.readString(kGlobal, QStringLiteral("Installed"), QString()),
             ini.readString(kGlobal, QStringLiteral("CurrentApp"), QString())};
-}
-
-void writeGlobal(IniFile &ini, const QString &currentApp)
-{
-    ini.writeString(kGlobal, QStringLiteral("CurrentApp"), currentApp);
-    ini.writeString(kGlobal, QStringLiteral("Installed"), kYes);
 }
 
 bool hasStoredState(const IniFile &ini) { return readGlobal(ini).installed == kYes; }
@@ -46,8 +47,9 @@ TableSection readTableSection(const IniFile &ini)
     return s;
 }
 
-void writeTableSection(IniFile &ini, const TableSection &s)
+void storeTableClose(IniFile &ini, const TableSection &s)
 {
+    writeGlobal(ini, kCurrentAppTable);
     const auto number = [&ini](const char *key, int value) {
         ini.writeString(kTable, QLatin1String(key), QString::number(value));
     };
@@ -83,7 +85,7 @@ bool readPreviewSection(const IniFile &ini, PreviewSection &s)
     return true;
 }
 
-void writePreviewSection(IniFile &ini, const PreviewSection &s)
+void storePreviewClose(IniFile &ini, const PreviewSection &s)
 {
     ini.writeString(kPreview, QStringLiteral("Active"), kYes);
     ini.writeString(kPreview, QStringLiteral("SampleText"), s.sampleText);
@@ -94,6 +96,7 @@ void writePreviewSection(IniFile &ini, const PreviewSection &s)
     ini.writeInteger(kPreview, QStringLiteral("FontNameSize"), s.fontNameSize);
     ini.writeInteger(kPreview, QStringLiteral("FileNameSize"), s.fileNameSize);
     ini.writeInteger(kPreview, QStringLiteral("SampleTextSize"), s.sampleTextSize);
+    writeGlobal(ini, kCurrentAppPreview);
 }
 
 QString readInitialOpenDir(const IniFile &ini)

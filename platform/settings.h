@@ -25,8 +25,6 @@ inline const QString kCurrentAppTable = QStringLiteral("GlyphVane");
 inline const QString kCurrentAppPreview = QStringLiteral("Prev");
 
 GlobalSection readGlobal(const IniFile &ini);
-// Records that the program ran and which window closed it.
-void writeGlobal(IniFile &ini, const QString &currentApp);
 // True when the settings were written by an earlier run (Installed is exactly "Yes").
 bool hasStoredState(const IniFile &ini);
 
@@ -48,7 +46,8 @@ struct TableSection {
 };
 
 TableSection readTableSection(const IniFile &ini);
-void writeTableSection(IniFile &ini, const TableSection &section);
+// What the table window's close stores: [Global] naming the table, then the section.
+void storeTableClose(IniFile &ini, const TableSection &section);
 
 // [PrevOptions]: the preview window.
 struct PreviewSection {
@@ -63,8 +62,9 @@ struct PreviewSection {
 // Reads the stored section into section and returns true when Active is
 // "Yes"; absent keys keep the values section came with.
 bool readPreviewSection(const IniFile &ini, PreviewSection &section);
-// Writes Active=Yes and every key of section.
-void writePreviewSection(IniFile &ini, const PreviewSection &section);
+// What the preview window's close stores: Active=Yes and every key of
+// section, then [Global] naming the preview.
+void storePreviewClose(IniFile &ini, const PreviewSection &section);
 
 // Where the open and save dialogs start, kept in [PrevOptions].
 inline const QString kDefaultDialogFolder = QStringLiteral("/tmp");

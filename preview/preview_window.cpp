@@ -501,8 +501,7 @@ void PreviewWindow::storeStateAndQuit()
         state.fontNameSize = fontNameSizeBox->value();
         state.fileNameSize = fileNameSizeBox->value();
         state.sampleTextSize = sampleTextSizeBox->value();
-        settings::writePreviewSection(ini, state);
-        settings::writeGlobal(ini, settings::kCurrentAppPreview);
+        settings::storePreviewClose(ini, state);
     }
     saveListFile(settings::kFoldersFileName, installFolderHistory());
     if (!m_openedFonts.isEmpty())

@@ -104,7 +104,6 @@ void TableWindow::initialize()
 void TableWindow::storeStateAndQuit()
 {
     IniFile ini(settings::kSettingsFileName);
-    settings::writeGlobal(ini, settings::kCurrentAppTable);
     const QRect outer(pos(), size() + QSize(kFrameWidth, kFrameHeight));
     settings::TableSection state;
     state.width = outer.width();
@@ -120,7 +119,7 @@ void TableWindow::storeStateAndQuit()
     // A table never arranged since start-up still holds the stored position.
     state.scrollerPoz = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : cellTable->verticalPosition();
     state.showTable = tableShown();
-    settings::writeTableSection(ini, state);
+    settings::storeTableClose(ini, state);
     saveListFile(settings::kFavouritesFileName, favouritesList->entries());
     QApplication::quit();
 }
