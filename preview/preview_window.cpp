@@ -4,6 +4,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
+#include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
 #include "platform/list_file.h"
@@ -11,7 +12,8 @@
 #include "platform/seams.h"
 #include "platform/shell.h"
 #include "preview/install_folders.h"
-#include "preview/paint_pacer.h"
+#include "preview/font_operations.h"
+#include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/progress_gauge.h"
 
@@ -42,7 +44,6 @@ const QSize kDesignedSize(700, 625);
 // keep their distances to its right and bottom edges.
 const QSize kDesignedClient(692, 598);
 const QSize kDesignedPanel(682, 452);
-constexpr int kProgressAreaHeight = 35;
 
 QFont boldFont(const QWidget *w)
 {
@@ -85,32 +86,21 @@ void condenseToFit(QWidget *w, const QString &text, int available)
 
 } // namespace
 
-PreviewWindow::RunningOperation::RunningOperation(PreviewWindow *window) : m_window(window)
-{
-    if (m_window->m_running++ == 0)
-        m_window->m_paintPacer->setActive(true);
-}
-
-PreviewWindow::RunningOperation::~RunningOperation()
-{
-    if (--m_window->m_running > 0)
-        return;
-    m_window->m_paintPacer->setActive(false);
-    if (m_window->m_closeDeferred) {
-        m_window->m_closeDeferred = false;
-        QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
-    }
-}
-
 PreviewWindow::PreviewWindow()
 {
     setObjectName(QStringLiteral("Prev"));
-    m_paintPacer = new PaintPacer(this);
     setWindowTitle(QStringLiteral("Preview Fonts"));
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
     buildUi();
+    m_runner = std::make_unique<OperationRunner>(
+        OperationRunner::Controls{this, fontList, progressCaption, progressGauge, messagePane}, [this] { close(); });
+    m_fonts = std::make_unique<FontOperations>(
+        FontOperations::Controls{this, fontList, previewEdit, sampleEdit, installVirtuallyBox, installFolderBox,
+                                 [this] { return previewSizes(); },
+                                 [this](StateChange when) { applyEnabledStates(when); }},
+        *m_runner);
     connectHandlers();
     applyEnabledStates(StateChange::Creation);
 }
@@ -489,7 +479,7 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
 
 void PreviewWindow::storeStateAndQuit()
 {
-    m_closeDeferred = false;
+    m_runner->dropHeldClose();
     if (m_closeTable)
         m_closeTable();
     {
@@ -504,7 +494,7 @@ void PreviewWindow::storeStateAndQuit()
         settings::storePreviewClose(ini, state);
     }
     saveListFile(settings::kFoldersFileName, installFolderHistory());
-    if (!m_openedFonts.isEmpty())
+    if (!openedFonts().isEmpty())
         onRemoveFontsClicked();
     QApplication::quit();
 }
@@ -512,8 +502,7 @@ void PreviewWindow::storeStateAndQuit()
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     // A close asked for while an operation processes messages waits for its end.
-    if (operationRunning()) {
-        m_closeDeferred = true;
+    if (m_runner->holdClose()) {
         event->ignore();
         return;
     }
@@ -587,24 +576,6 @@ void PreviewWindow::onInstallFolderDoubleClicked()
     onInstallFolderLeft();
 }
 
-void PreviewWindow::uncoverProgressArea()
-{
-    for (int i = 0; i < kProgressAreaHeight; ++i) {
-        fontList->resize(fontList->width(), fontList->height() - 1);
-        processPendingMessages();
-    }
-}
-
-void PreviewWindow::coverProgressArea()
-{
-    for (int i = 0; i < kProgressAreaHeight; ++i) {
-        fontList->resize(fontList->width(), fontList->height() + 1);
-        processPendingMessages();
-    }
-}
-
-void PreviewWindow::processPendingMessages() { QCoreApplication::processEvents(); }
-
 void PreviewWindow::onShowTableClicked()
 {
     emit tableRequested();
@@ -614,7 +585,7 @@ void PreviewWindow::onShowTableClicked()
 void PreviewWindow::onSavePreviewClicked()
 {
     reportErrors([this] {
-        m_saver.run(this, previewEdit, m_openedFonts, fontList->count(), sampleEdit->text());
+        m_saver.run(this, previewEdit, openedFonts(), fontList->count(), sampleEdit->text());
     });
 }
 
@@ -622,4 +593,141 @@ void PreviewWindow::onBannerClicked() { links::openPortalLink(links::PortalLink:
 
 void PreviewWindow::onPortalLinkClicked(links::PortalLink link) { links::openPortalLink(link, links::PortalWindow::Preview); }
 
-} // namespace preview
+// ------------------------------------------------ long operations
+
+const QList<FontEntry> &PreviewWindow::openedFonts() const { return m_fonts->openedFonts(); }
+const QString &PreviewWindow::lastOpenedPath() const { return m_fonts->lastOpenedPath(); }
+bool PreviewWindow::operationRunning() const { return m_runner->running(); }
+
+void PreviewWindow::onOpenFontsClicked() { m_fonts->openFonts(); }
+void PreviewWindow::openFiles(const QStringList &paths) { m_fonts->openFiles(paths); }
+void PreviewWindow::onInstallFontsClicked() { m_fonts->installFonts(); }
+void PreviewWindow::onUninstallFontsClicked() { m_fonts->uninstallFonts(); }
+void PreviewWindow::onRemoveFontsClicked() { m_fonts->removeFonts(); }
+void PreviewWindow::onClearListTriggered() { m_fonts->removeFonts(); }
+void PreviewWindow::onSaveFontsRequested() { m_fonts->copyFonts(); }
+
+// ------------------------------------------- the list and the preview text
+
+PreviewSizes PreviewWindow::previewSizes() const
+{
+    return {fontNameSizeBox->value(), fileNameSizeBox->value(), sampleTextSizeBox->value()};
+}
+
+void PreviewWindow::setListTooltip() { fontList->setToolTip(QString::number(fontList->count())); }
+
+void PreviewWindow::selectQuietly(int row)
+{
+    const QSignalBlocker quiet(fontList);
+    fontList->setCurrentRow(row);
+}
+
+// Sets the preview's selection as the start and then the length, so that the
+// preview scrolls the selection's end into view. A length past the end of the
+// text selects up to the end.
+void PreviewWindow::selectPreviewRange(const PreviewText &text, int start, int length)
+{
+    const int end = std::min(start + length, int(text.text().size()));
+    QTextCursor cursor(previewEdit->document());
+    cursor.setPosition(text.toDocument(start));
+    cursor.setPosition(text.toDocument(end), QTextCursor::KeepAnchor);
+    previewEdit->setTextCursor(cursor);
+    previewEdit->ensureCursorVisible();
+}
+
+void PreviewWindow::onFontListClicked()
+{
+    const int k = fontList->currentRow();
+    if (k < 0 || k >= openedFonts().size())
+        return;
+    const PreviewText text(*previewEdit->document());
+    const FontEntry &entry = openedFonts().at(k);
+    const TextRange through = entryThroughSample(text, entry, sampleEdit->text());
+    if (!through.found())
+        return;
+    selectPreviewRange(text, through.start, through.length);
+    selectPreviewRange(text, through.start, int(fontList->item(k)->text().size()));
+}
+
+namespace {
+
+// Resizes one line kind of every entry and gives the user back the selection.
+void resizeKeepingSelection(QTextEdit *preview, const QList<FontEntry> &entries, const QString &sample,
+                            PreviewLine line, int spinValue)
+{
+    if (entries.isEmpty())
+        return;
+    const QTextCursor kept = preview->textCursor();
+    resizeLines(*preview->document(), entries, sample, line, spinValue);
+    QTextCursor restored(preview->document());
+    restored.setPosition(kept.anchor());
+    restored.setPosition(kept.position(), QTextCursor::KeepAnchor);
+    preview->setTextCursor(restored);
+    preview->ensureCursorVisible();
+}
+
+} // namespace
+
+void PreviewWindow::onFontNameSizeChanged()
+{
+    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName, fontNameSizeBox->value());
+}
+
+void PreviewWindow::onFileNameSizeChanged()
+{
+    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName, fileNameSizeBox->value());
+}
+
+void PreviewWindow::onSampleTextSizeChanged()
+{
+    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText, sampleTextSizeBox->value());
+}
+
+void PreviewWindow::onDeleteFontTriggered()
+{
+    const int k = fontList->currentRow();
+    if (k < 0 || k >= openedFonts().size())
+        return;
+    const FontEntry entry = openedFonts().at(k);
+
+    const PreviewText text(*previewEdit->document());
+    const TextRange lines = wholeEntry(text, entry);
+    if (lines.found()) {
+        QTextCursor cut(previewEdit->document());
+        cut.setPosition(text.toDocument(lines.start));
+        cut.setPosition(text.toDocument(lines.start + lines.length), QTextCursor::KeepAnchor);
+        previewEdit->setTextCursor(cut);
+        previewEdit->textCursor().removeSelectedText();
+    }
+
+    m_fonts->takeEntry(k);
+    {
+        const QSignalBlocker quiet(fontList);
+        delete fontList->takeItem(k);
+    }
+
+    const int count = fontList->count();
+    if (count > 0) {
+        selectQuietly(count > k ? k : count - 1);
+        onFontListClicked();
+    } else {
+        applyEnabledStates(StateChange::DeleteEmptied);
+        fonts::unload(lastOpenedPath());
+    }
+    setListTooltip();
+    if (count == 0)
+        fontList->setEnabled(false);
+}
+
+void PreviewWindow::onFontListKeyPressed(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Delete) {
+        onDeleteFontTriggered();
+        if (modifiers.testFlag(Qt::ControlModifier))
+            onClearListTriggered();
+    }
+    if (modifiers.testFlag(Qt::ControlModifier) && key == Qt::Key_S)
+        onSaveFontsRequested();
+}
+
+} // namespace gv::preview

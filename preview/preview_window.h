@@ -33,7 +33,8 @@ enum class PortalLink;
 
 namespace gv::preview {
 
-class PaintPacer;
+class FontOperations;
+class OperationRunner;
 class BevelPanel;
 class ProgressGauge;
 class RoundedShape;
@@ -80,11 +81,13 @@ public:
     QAction *saveFontsAction = nullptr;
 
     // Opened fonts; entry k belongs to fontList item k.
-    const QList<FontEntry> &openedFonts() const { return m_openedFonts; }
+    const QList<FontEntry> &openedFonts() const;
     // The last file Open Fonts examined.
-    const QString &lastOpenedPath() const { return m_lastOpenedPath; }
+    const QString &lastOpenedPath() const;
     // True while a long operation runs and processes pending messages.
-    bool operationRunning() const { return m_running > 0; }
+    bool operationRunning() const;
+    // The runner of the long operations (progress area, messages).
+    OperationRunner &operationRunner() { return *m_runner; }
 
     // The character-table window's state the preview starts from when that
     // window exists.
@@ -111,6 +114,8 @@ public:
 
     // Opening fonts and the preview text.
     void onOpenFontsClicked();
+    // Lists the new families among paths as Open Fonts would.
+    void openFiles(const QStringList &paths);
     void onFontListClicked();
     void onFontNameSizeChanged();
     void onFileNameSizeChanged();
@@ -132,11 +137,6 @@ public:
     void onBannerClicked();
     void onPortalLinkClicked(gv::links::PortalLink link);
 
-    // Steps the long operations share.
-    void uncoverProgressArea();
-    void coverProgressArea();
-    static void processPendingMessages();
-
 signals:
     // The user asked for the character-table window (the Glyph Vane button).
     void tableRequested();
@@ -156,38 +156,15 @@ private:
     void applyEnabledStates(StateChange when);
     void setInstallFolderHistory(const QStringList &history);
     QStringList installFolderHistory() const;
-    void appendMessage(const QString &line);
-    void discoverFamily(const QString &path);
-    void listEntry(const FontEntry &entry);
     void setListTooltip();
     void selectQuietly(int row);
     void selectPreviewRange(const PreviewText &text, int start, int length);
     PreviewSizes previewSizes() const;
-    void installEntry(const FontEntry &entry, const QString &folder);
-    void uninstallEntry(const FontEntry &entry, const QString &folder);
-    void unloadListedFonts();
-
-    // Counts a long operation for its lifetime, also when it ends by an
-    // error; a close asked for meanwhile runs when the last one ends.
-    class RunningOperation {
-    public:
-        explicit RunningOperation(PreviewWindow *window);
-        ~RunningOperation();
-        RunningOperation(const RunningOperation &) = delete;
-        RunningOperation &operator=(const RunningOperation &) = delete;
-
-    private:
-        PreviewWindow *m_window;
-    };
-
-    QList<FontEntry> m_openedFonts;
-    QString m_lastOpenedPath;
     std::unique_ptr<AnchorSet> m_windowAnchors;
     std::unique_ptr<AnchorSet> m_panelAnchors;
     PreviewSaver m_saver;
-    PaintPacer *m_paintPacer = nullptr;
-    int m_running = 0;
-    bool m_closeDeferred = false;
+    std::unique_ptr<OperationRunner> m_runner;
+    std::unique_ptr<FontOperations> m_fonts;
     std::function<void()> m_closeTable;
 };
 

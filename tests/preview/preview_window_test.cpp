@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
 #include "platform/registry.h"
+#include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/progress_gauge.h"
 #include "table/table_window.h"
@@ -289,11 +290,11 @@ TEST(PreviewWindow, ProgressAreaIsUncoveredAndCoveredByThirtyFivePixels)
     const QRect full = prev->fontList->geometry();
     EXPECT_EQ(full, QRect(8, 8, 193, 161));
     EXPECT_TRUE(prev->fontList->geometry().contains(prev->progressGauge->geometry()));
-    prev->uncoverProgressArea();
+    prev->operationRunner().uncoverProgressArea();
     EXPECT_EQ(prev->fontList->geometry(), QRect(8, 8, 193, 126));
     EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressGauge->geometry()));
     EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressCaption->geometry()));
-    prev->coverProgressArea();
+    prev->operationRunner().coverProgressArea();
     EXPECT_EQ(prev->fontList->geometry(), full);
 }
 

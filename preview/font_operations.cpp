@@ -1,0 +1,333 @@
+#include "preview/font_operations.h"
+
+#include "platform/files.h"
+#include "platform/font_table.h"
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+#include "platform/registry.h"
+#include "platform/seams.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "preview/discovery.h"
+#include "preview/install_folders.h"
+#include "preview/operation_runner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+namespace gv::preview {
+namespace {
+
+constexpr int kListItemHeight = 12;
+
+QString registryValueName(const FontEntry &entry) { return entry.family + QStringLiteral(" (TrueType)"); }
+
+const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
+
+} // namespace
+
+FontOperations::FontOperations(const Controls &controls, OperationRunner &runner) : m_c(controls), m_runner(runner) {}
+
+FontEntry FontOperations::takeEntry(int k)
+{
+    const FontEntry entry = m_openedFonts.takeAt(k);
+    fonts::unload(entry.path);
+    return entry;
+}
+
+// ---------------------------------------------------------------- opening
+
+void FontOperations::openFonts()
+{
+    reportErrors([this] {
+        OperationRunner::Scope running(m_runner);
+        IniFile ini(settings::kSettingsFileName);
+        const QString initialDir = settings::readInitialOpenDir(ini);
+        m_runner.setCaption(QStringLiteral("Progress"));
+        m_runner.uncoverProgressArea();
+        const QStringList chosen = seams().openFiles(
+            m_c.window, {QStringLiteral("Choose New Font"),
+                         {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)")},
+                         initialDir});
+        openChosen(chosen, ini);
+    });
+}
+
+void FontOperations::openFiles(const QStringList &paths)
+{
+    reportErrors([this, &paths] {
+        OperationRunner::Scope running(m_runner);
+        IniFile ini(settings::kSettingsFileName);
+        m_runner.setCaption(QStringLiteral("Progress"));
+        m_runner.uncoverProgressArea();
+        openChosen(paths, ini);
+    });
+}
+
+void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
+{
+    // The entries this run finds; earlier ones, if any, are listed already.
+    const qsizetype firstNew = m_openedFonts.size();
+    if (!chosen.isEmpty()) {
+        m_runner.clearMessages();
+        m_c.applyEnabledStates(StateChange::OpenFontsChosen);
+        m_runner.setMaximum(int(chosen.size()));
+        m_runner.setCaption(QStringLiteral("Reading Fonts"));
+        for (const QString &path : chosen)
+            discoverFamily(path);
+        m_runner.setProgress(0);
+        m_runner.setCaption(QStringLiteral("Parsing Fonts"));
+        m_runner.setMaximum(int(chosen.size()));
+        QStringList newFiles;
+        for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i)
+            newFiles << m_openedFonts.at(i).path;
+        fonts::prepareRenderable(newFiles);
+    }
+
+    const QString openDir = folderOfFile(chosen.value(0));
+    for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i) {
+        OperationRunner::processPendingMessages();
+        m_runner.step();
+        if (i >= m_openedFonts.size())
+            break; // the list was emptied meanwhile
+        const FontEntry entry = m_openedFonts.at(i);
+        listEntry(entry);
+        appendPreviewEntry(*m_c.previewEdit->document(), entry, m_c.sampleEdit->text(), m_c.previewSizes(), [&entry] {
+            fonts::load(entry.path);
+            fonts::ensureRenderable(entry.family);
+        });
+        // Every entry stores the same folder; storing it again would only
+        // repeat the same write, so it is stored with the first.
+        if (i == firstNew)
+            settings::writeInitialOpenDir(ini, openDir);
+        selectFirstQuietly();
+        m_c.previewEdit->moveCursor(QTextCursor::Start);
+    }
+
+    m_runner.setProgress(0);
+    m_runner.coverProgressArea();
+
+    if (m_c.fontList->count() == 0) {
+        m_c.applyEnabledStates(StateChange::OpenFontsEndEmpty);
+    } else {
+        m_c.fontList->setFocus();
+        m_c.applyEnabledStates(StateChange::OpenFontsEndWithEntries);
+    }
+}
+
+void FontOperations::discoverFamily(const QString &path)
+{
+    OperationRunner::processPendingMessages();
+    m_runner.step();
+    m_lastOpenedPath = path;
+    // The comparison runs once per installed family, thousands of times per
+    // file; pending messages are processed there whenever a frame's time
+    // (about 16 ms) has passed, which keeps the window as responsive as
+    // processing them before every comparison, without its cost. Even the
+    // clock is read only every few dozen comparisons.
+    QElapsedTimer sincePump;
+    sincePump.start();
+    unsigned comparisons = 0;
+    const auto pumpNowAndThen = [&sincePump, &comparisons] {
+        if (++comparisons % 64 == 0 && sincePump.elapsed() >= 16) {
+            OperationRunner::processPendingMessages();
+            sincePump.restart();
+        }
+    };
+    const Discovery found = preview::discoverFamily(path, pumpNowAndThen);
+    switch (found.outcome) {
+    case Discovery::Outcome::SameCount:
+        m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf);
+        break;
+    case Discovery::Outcome::Found:
+        m_openedFonts.append({found.family, path});
+        break;
+    case Discovery::Outcome::NoDifference:
+        break;
+    }
+}
+
+void FontOperations::listEntry(const FontEntry &entry)
+{
+    auto *item = new QListWidgetItem(entry.family);
+    item->setSizeHint(QSize(0, kListItemHeight));
+    m_c.fontList->addItem(item);
+    m_c.fontList->setToolTip(QString::number(m_c.fontList->count()));
+    m_c.applyEnabledStates(StateChange::OpenFontsFirstListed);
+}
+
+void FontOperations::selectFirstQuietly()
+{
+    const QSignalBlocker quiet(m_c.fontList);
+    m_c.fontList->setCurrentRow(0);
+}
+
+// ------------------------------------------------------------- installing
+
+void FontOperations::installFonts()
+{
+    reportErrors([this] {
+        OperationRunner::Scope running(m_runner);
+        m_c.applyEnabledStates(StateChange::InstallStart);
+        m_runner.clearMessages();
+        const QString folder = m_c.installFolderBox->currentText();
+        // The per-user fonts folder need not exist before the first install.
+        if (QDir::cleanPath(folder) == QDir::cleanPath(userFontsFolder()))
+            QDir().mkpath(userFontsFolder());
+        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+            const FontEntry entry = m_openedFonts.at(i);
+            installEntry(entry, m_c.installFolderBox->currentText());
+            OperationRunner::processPendingMessages();
+        }
+        m_c.applyEnabledStates(StateChange::InstallEnd);
+    });
+}
+
+void FontOperations::installEntry(const FontEntry &entry, const QString &folder)
+{
+    const QString fileName = fileNameOf(entry.path);
+    const QString destination = pathInFolder(folder, fileName);
+    const int copyError = files::copyNoReplace(entry.path, destination);
+    // A value must never name a file that is not there: without a file at the
+    // destination the entry is reported as not installed. A file that stood
+    // there already is registered and loaded, as a copy onto itself is.
+    if (!QFileInfo(destination).isFile()) {
+        m_runner.appendMessage(fileName + QStringLiteral(" not installed as ") + entry.family +
+                               QStringLiteral(" in folder ") + folder + QStringLiteral(": ") +
+                               files::errorText(copyError ? copyError : ENOENT) + kCrLf);
+        return;
+    }
+    const QString valueName = registryValueName(entry);
+    auto key = RegistryKey::open(kFontsKey);
+    if (!key)
+        throw PlatformError(failedToSetData(valueName));
+    key->writeString(valueName, destination);
+    key->close();
+    fonts::unload(entry.path);
+    fonts::load(destination);
+    fonts::broadcast(folder);
+    m_runner.appendMessage(fileName + QStringLiteral(" installed as ") + entry.family + QStringLiteral(" in folder ") +
+                           folder + kCrLf);
+}
+
+void FontOperations::uninstallFonts()
+{
+    reportErrors([this] {
+        OperationRunner::Scope running(m_runner);
+        m_c.applyEnabledStates(StateChange::UninstallStart);
+        m_runner.clearMessages();
+        const QString folder = m_c.installFolderBox->currentText();
+        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+            const FontEntry entry = m_openedFonts.at(i);
+            uninstallEntry(entry, folder);
+            OperationRunner::processPendingMessages();
+        }
+        fonts::broadcast(folder);
+        // The old desktop refresh has no window to go to here; the lookup finds none.
+        shell::findDesktopWindow();
+        shell::startCommandLine(kRepaintCommand);
+        m_c.applyEnabledStates(StateChange::UninstallEnd);
+        removeFonts();
+    });
+}
+
+void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder)
+{
+    const QString valueName = registryValueName(entry);
+    QString registered;
+    if (auto key = RegistryKey::open(kFontsKey)) {
+        registered = key->readString(valueName);
+        if (!registered.isEmpty())
+            key->deleteValue(valueName);
+        try {
+            key->close();
+        } catch (const PlatformError &) {
+            // Failing to delete the value is not reported.
+        }
+    }
+    fonts::unload(pathInFolder(folder, fileNameOf(entry.path)));
+    fonts::broadcast(folder);
+    QString line = registered + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + entry.family + QLatin1Char(' ');
+    int deleteError = 0;
+    if (!registered.isEmpty())
+        deleteError = files::deleteFile(registered);
+    if (deleteError != 0)
+        line += files::errorText(deleteError);
+    m_runner.appendMessage(line + kCrLf);
+}
+
+// ------------------------------------------------------ removing, copying
+
+void FontOperations::removeFonts()
+{
+    reportErrors([this] {
+        OperationRunner::Scope running(m_runner);
+        m_c.applyEnabledStates(StateChange::RemoveStart);
+        fonts::unload(m_lastOpenedPath);
+        m_runner.uncoverProgressArea();
+        m_runner.setMaximum(m_c.fontList->count());
+        m_runner.setProgress(0);
+        m_runner.setCaption(QStringLiteral("Removing Fonst"));
+        fonts::unload(m_lastOpenedPath);
+        const auto notice = [this] {
+            if (m_c.installVirtuallyBox->isChecked())
+                fonts::broadcast();
+            else
+                fonts::notifyApplication();
+        };
+        notice();
+        unloadListedFonts();
+        notice();
+        m_openedFonts.clear();
+        m_c.previewEdit->clear();
+        m_c.fontList->clear();
+        m_runner.setProgress(0);
+        m_runner.coverProgressArea();
+        m_c.applyEnabledStates(StateChange::RemoveEnd);
+        m_c.fontList->setToolTip(QString());
+        fonts::broadcast();
+    });
+}
+
+void FontOperations::unloadListedFonts()
+{
+    // Indexes, not iterators: the loop lets other handlers run.
+    for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+        OperationRunner::processPendingMessages();
+        m_runner.step();
+        if (i < m_openedFonts.size())
+            fonts::unload(m_openedFonts.at(i).path);
+    }
+}
+
+void FontOperations::copyFonts()
+{
+    reportErrors([this] {
+        const QString folder = shell::chooseFolder(m_c.window, QStringLiteral("Save fonts in folder..."));
+        if (folder.isEmpty())
+            return;
+        OperationRunner::Scope running(m_runner);
+        m_runner.uncoverProgressArea();
+        m_runner.setMaximum(m_c.fontList->count());
+        m_runner.setProgress(0);
+        m_runner.setCaption(QStringLiteral("Copying"));
+        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+            const FontEntry entry = m_openedFonts.at(i);
+            files::copyNoReplace(entry.path, pathInFolder(folder, fileNameOf(entry.path)));
+            OperationRunner::processPendingMessages();
+            m_runner.step();
+            fonts::unload(entry.path);
+        }
+        m_runner.setProgress(0);
+        m_runner.coverProgressArea();
+    });
+}
+
+} // namespace gv::preview

@@ -1,0 +1,74 @@
+#pragma once
+// The preview window's opened fonts and the long operations on them: Open,
+// Install, Uninstall, Remove and copying. Each runs through the window's
+// OperationRunner and reports its errors in the error box itself.
+#include "preview/enabled_states.h"
+#include "preview/preview_text.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QTextEdit;
+class QWidget;
+
+namespace gv {
+class IniFile;
+}
+
+namespace gv::preview {
+
+class OperationRunner;
+
+class FontOperations {
+public:
+    struct Controls {
+        QWidget *window = nullptr; // parent of the dialogs
+        QListWidget *fontList = nullptr;
+        QTextEdit *previewEdit = nullptr;
+        QLineEdit *sampleEdit = nullptr;
+        QCheckBox *installVirtuallyBox = nullptr;
+        QComboBox *installFolderBox = nullptr;
+        std::function<PreviewSizes()> previewSizes;
+        std::function<void(StateChange)> applyEnabledStates;
+    };
+    FontOperations(const Controls &controls, OperationRunner &runner);
+
+    // Entry k belongs to font list item k.
+    const QList<FontEntry> &openedFonts() const { return m_openedFonts; }
+    // The last file Open examined.
+    const QString &lastOpenedPath() const { return m_lastOpenedPath; }
+    // Takes entry k out of the list of opened fonts and unloads its file.
+    FontEntry takeEntry(int k);
+
+    // Asks for files in the open dialog and lists the new families among them.
+    void openFonts();
+    // Lists the new families among paths, as if they had been chosen in the open dialog.
+    void openFiles(const QStringList &paths);
+    void installFonts();
+    void uninstallFonts();
+    void removeFonts();
+    // Asks for a folder and copies every opened file into it.
+    void copyFonts();
+
+private:
+    void openChosen(const QStringList &chosen, IniFile &ini);
+    void discoverFamily(const QString &path);
+    void listEntry(const FontEntry &entry);
+    void selectFirstQuietly();
+    void installEntry(const FontEntry &entry, const QString &folder);
+    void uninstallEntry(const FontEntry &entry, const QString &folder);
+    void unloadListedFonts();
+
+    Controls m_c;
+    OperationRunner &m_runner;
+    QList<FontEntry> m_openedFonts;
+    QString m_lastOpenedPath;
+};
+
+} // namespace gv::preview
