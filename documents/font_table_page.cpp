@@ -32,7 +32,7 @@ QByteArray fontTablePage(const QString &fontName)
 {
     const QByteArray name = windows1251WithReferences(escapeHtml(fontName));
     QByteArray page;
-    page.reserve(20 * 1024 + 226 * name.size());
+    page.reserve(qsizetype(20) * 1024 + 226 * name.size());
     const auto line = [&page](const QByteArray &text) {
         page += text;
         page += "\r\n";

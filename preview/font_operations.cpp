@@ -37,7 +37,7 @@ FontOperations::FontOperations(const Controls &controls, OperationRunner &runner
 
 FontEntry FontOperations::takeEntry(int k)
 {
-    const FontEntry entry = m_openedFonts.takeAt(k);
+    FontEntry entry = m_openedFonts.takeAt(k);
     fonts::unload(entry.path);
     return entry;
 }

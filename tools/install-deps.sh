@@ -12,7 +12,8 @@ pkgs="build-essential cmake ninja-build pkg-config git
 if [ "${1:-}" = "--tests" ]; then
   # LibreOffice proves saved RTF files open in a real word processor,
   # Chromium that the HTML table renders, desktop-file-validate the menu entry.
-  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils"
+  # clang-format and clang-tidy keep the code's format and catch faults.
+  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy"
 fi
 missing=""
 for p in $pkgs; do

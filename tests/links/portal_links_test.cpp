@@ -156,8 +156,9 @@ TEST_F(PortalLinks, HeaderBannerAndGroupFollowTheWindow)
         EXPECT_EQ(c.banner->geometry(), k.banner);
         EXPECT_EQ(c.banner->pixmap().size(), QSize(468, 60));
         EXPECT_EQ(c.banner->hasScaledContents(), k.stretched);
-        if (!k.stretched)
+        if (!k.stretched) {
             EXPECT_EQ(c.banner->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        }
         EXPECT_EQ(c.banner->toolTip(), "Информационно-развлекательный портал " + portalBannerAddress.toString());
         EXPECT_EQ(c.banner->cursor().shape(), Qt::PointingHandCursor);
 
@@ -168,8 +169,9 @@ TEST_F(PortalLinks, HeaderBannerAndGroupFollowTheWindow)
         EXPECT_EQ(c.group->palette().color(QPalette::Window), QColor(55, 120, 179));
         EXPECT_EQ(c.group->toolTip(), "");
         EXPECT_EQ(c.group->testAttribute(Qt::WA_SetCursor), k.groupHand);
-        if (k.groupHand)
+        if (k.groupHand) {
             EXPECT_EQ(c.group->cursor().shape(), Qt::PointingHandCursor);
+        }
 
         delete c.header;
         delete c.banner;

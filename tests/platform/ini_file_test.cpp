@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Windows1251File", "[S]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n", "S", "K",
                  QString::fromUtf8("Привет")},
         ReadCase{"Utf8File", "[S]\r\nK=\xd0\x9f\xd1\x80\xd0\xb8\r\n", "S", "K", QString::fromUtf8("При")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(IniFile, MissingFileReadsDefaults)
 {

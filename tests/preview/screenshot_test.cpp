@@ -5,7 +5,9 @@
 #include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
@@ -22,9 +24,17 @@ TEST(PreviewScreenshot, FiveFontsOneSelected)
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
+    // The fonts are opened from a folder any reader could have, not the build's.
+    const QString downloads = QStringLiteral("/tmp/Downloads");
+    QDir(downloads).removeRecursively();
+    QDir().mkpath(downloads);
     for (const char *f : {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf", "plain_gamma_glyph_test.ttf",
-                          "plain_delta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"})
-        seams.openAnswer << testFont(f);
+                          "plain_delta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"}) {
+        const QString copy = downloads + QLatin1Char('/') + QLatin1String(f);
+        ASSERT_TRUE(QFile::copy(testFont(f), copy));
+        seams.openAnswer << copy;
+    }
+    prev->installFolderBox->setEditText(QStringLiteral("/home/user/.local/share/fonts"));
     prev->sampleEdit->setText("The quick brown fox 0123");
     prev->onOpenFontsClicked();
     ASSERT_EQ(prev->fontList->count(), 5);
@@ -36,4 +46,6 @@ TEST(PreviewScreenshot, FiveFontsOneSelected)
     prev->resize(1240, 625);
     QApplication::processEvents();
     EXPECT_TRUE(prev->grab().save(dir + "/preview-wide.png"));
+    prev->onRemoveFontsClicked();
+    QDir(downloads).removeRecursively();
 }

@@ -243,7 +243,7 @@ TEST(TableWindow, RightClickOpensTheWindowsMenuOnCellsListsAndLabels)
     form->contextMenu->close();
 
     // The edit boxes keep their own menus.
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2));
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), form->sampleEdit->viewport()->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(form->sampleEdit->viewport(), &menu);
     EXPECT_FALSE(form->contextMenu->isVisible());
     for (QWidget *w : QApplication::topLevelWidgets())
