@@ -10,6 +10,7 @@
 #include "tests/support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,6 +120,17 @@ TEST_F(SharedFileLock, TheLockFileStaysEmptyBesideTheFile)
               (QStringList{"Folders.qgv", "Folders.qgv.lock", "GlyphVane.conf", "GlyphVane.conf.lock"}));
     EXPECT_EQ(QFileInfo("GlyphVane.conf.lock").size(), 0);
     EXPECT_EQ(QFileInfo("Folders.qgv.lock").size(), 0);
+}
+
+TEST_F(SharedFileLock, NoLockFileIsMadeInAFolderMarkedReadOnly)
+{
+    QDir().mkpath("read-only");
+    QFile::setPermissions("read-only", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(thrownMessage([] { IniFile("read-only/GlyphVane.conf").writeString("Global", "Installed", "Yes"); }),
+              "Unable to write to read-only/GlyphVane.conf");
+    EXPECT_EQ(thrownMessage([] { saveListFile("read-only/FavFonts.qgv", {"Arial"}); }),
+              "Cannot create file read-only/FavFonts.qgv");
+    EXPECT_TRUE(QDir("read-only").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace
