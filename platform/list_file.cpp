@@ -31,9 +31,11 @@ QByteArray formatListFile(const QStringList &entries) { return formatListFile(en
 
 QByteArray formatListFile(const QStringList &entries, const QByteArray &previous)
 {
-    QHash<QString, QByteArray> previousBytes;
+    // The bytes of each previous line by what it reads as, in file order: an
+    // entry there twice, in two encodings, keeps both.
+    QHash<QString, QList<QByteArray>> previousBytes;
     for (const TextLine &line : listLines(previous))
-        previousBytes.insert(line.text, *line.bytes);
+        previousBytes[line.text].append(*line.bytes);
 
     // One line per entry: an entry with a line break (a font's name) keeps
     // its first line rather than becoming several entries.
@@ -41,8 +43,8 @@ QByteArray formatListFile(const QStringList &entries, const QByteArray &previous
     QByteArray lines;
     for (const QString &e : entries) {
         const QString line = e.left(e.indexOf(lineBreak));
-        const auto kept = previousBytes.constFind(line);
-        lines += (kept != previousBytes.constEnd() ? *kept : line.toUtf8()) + "\r\n";
+        QList<QByteArray> &kept = previousBytes[line];
+        lines += (kept.isEmpty() ? line.toUtf8() : kept.takeFirst()) + "\r\n";
     }
     // Reading skips a leading byte-order mark; an entry that starts with one
     // (a name from a stranger's font) keeps it only behind a mark of our own.

@@ -79,11 +79,13 @@ TEST(ListFile, SavingKeepsTheBytesOfEntriesTheFileAlreadyHeld)
         {"reordered, one removed", file, {kegl, shrift}, utf8 + "\r\n" + cp1251 + "\r\n"},
         {"one added", file, {"Arial", shrift, kegl, "Noto"}, file + "Noto\r\n"},
         {"a new file", {}, {shrift}, shrift.toUtf8() + "\r\n"},
+        {"one entry in both encodings", cp1251 + "\r\n" + shrift.toUtf8() + "\r\n", {shrift, shrift, shrift},
+         cp1251 + "\r\n" + shrift.toUtf8() + "\r\n" + shrift.toUtf8() + "\r\n"},
     };
     for (const auto &c : cases) {
         test::writeFile("FavFonts.qgv", c.before);
-        if (!c.before.isEmpty())
-            EXPECT_EQ(loadListFile("FavFonts.qgv").mid(0, 3), QStringList({"Arial", shrift, kegl})) << c.what;
+        if (c.before.startsWith("Arial"))
+            EXPECT_EQ(loadListFile("FavFonts.qgv"), QStringList({"Arial", shrift, kegl})) << c.what;
         saveListFile("FavFonts.qgv", c.entries);
         EXPECT_EQ(test::readFile("FavFonts.qgv"), c.after) << c.what;
         EXPECT_EQ(loadListFile("FavFonts.qgv"), c.entries) << c.what;
