@@ -103,4 +103,33 @@ QString decodeUtf8OrWindows1251(const QByteArray &bytes)
     return decode(bytes, CodePage::Windows1251);
 }
 
+QList<TextLine> splitTextLines(const QByteArray &bytes, bool *markSeen)
+{
+    const bool mark = bytes.startsWith(kUtf8Mark);
+    if (markSeen)
+        *markSeen = mark;
+    QList<TextLine> lines;
+    // Line breaks are the same bytes in UTF-8 and windows-1251: split first, decode after.
+    const qsizetype end = bytes.size();
+    for (qsizetype start = mark ? 3 : 0; start < end;) {
+        qsizetype stop = start;
+        while (stop < end && bytes.at(stop) != '\r' && bytes.at(stop) != '\n')
+            ++stop;
+        const QByteArray line = bytes.sliced(start, stop - start);
+        // A U+FEFF at the start of a line is a character of it (a font's
+        // name may begin with one); only the file's own mark is skipped.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf8.decode(line);
+        if (utf8.hasError())
+            text = decode(line, CodePage::Windows1251);
+        lines.append(TextLine{text, line});
+        if (stop == end)
+            break;
+        start = stop + (bytes.at(stop) == '\r' && stop + 1 < end && bytes.at(stop + 1) == '\n' ? 2 : 1);
+        if (start == end)
+            break; // the break after the last line adds no line
+    }
+    return lines;
+}
+
 } // namespace gv

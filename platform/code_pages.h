@@ -1,7 +1,9 @@
 #pragma once
 // The single-byte code pages the program reads and writes, through glibc iconv.
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace gv {
 
@@ -15,6 +17,21 @@ QString decode(const QByteArray &bytes, CodePage page);
 // Text files of ours are UTF-8; a file that is not valid UTF-8 came from the
 // Windows build and is read as windows-1251.
 QString decodeUtf8OrWindows1251(const QByteArray &bytes);
+
+// One line of a text file of ours and the bytes it was read from.
+struct TextLine {
+    QString text;
+    std::optional<QByteArray> bytes; // none for a line made by the program
+};
+
+// The lines of a text file of ours, each decoded on its own: a line that is
+// valid UTF-8 is UTF-8, any other line windows-1251. One line of the old
+// Windows build (or of a hand edit) then cannot turn the file's UTF-8 lines
+// into nonsense. Splits at CR LF, lone CR and lone LF; a break at the very
+// end adds no line. A byte-order mark at the start is the file's, not the
+// first line's: markSeen says whether there was one.
+QList<TextLine> splitTextLines(const QByteArray &bytes, bool *markSeen = nullptr);
+inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // True when every character of text survives a round trip through page.
 bool representable(QChar c, CodePage page);

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,7 +66,57 @@ int publish(const std::string &temp, const std::string &destination)
     return errno == EINVAL || errno == ENOSYS ? linkError : errno;
 }
 
+// A new temporary file in folder, locked for as long as it is open; -1 with
+// errno set when none can be made.
+int makeLockedTemporary(const std::string &folder, std::string *name)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string temp = folder + '/' + kTemporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Another copy's cleanup may have taken it for abandoned between its
+        // creation and this lock; it is then unlinked, and a new one is made.
+        struct stat info {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            *name = temp;
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 } // namespace
+
+int removeAbandonedTemporaries(const QString &folder)
+{
+    const std::string path = QFile::encodeName(folder).toStdString();
+    DIR *dir = ::opendir(path.empty() ? "." : path.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    const size_t prefixLength = std::strlen(kTemporaryPrefix);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, kTemporaryPrefix, prefixLength) != 0)
+            continue;
+        const std::string name = path + '/' + entry->d_name;
+        Fd file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+        struct stat opened {}, named {};
+        if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+            continue;
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+            continue; // its writer is alive
+        // Unlinked under the lock, and only if the name still leads to the file locked.
+        if (::lstat(name.c_str(), &named) == 0 && sameFile(opened, named) && ::unlink(name.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 int copyNoReplace(const QString &source, const QString &destination)
 {
@@ -84,9 +136,11 @@ int copyNoReplace(const QString &source, const QString &destination)
     if (::lstat(to.c_str(), &existing) == 0)
         return EEXIST;
 
-    const std::string folder = QFile::encodeName(QFileInfo(destination).absolutePath()).toStdString();
-    std::string temp = folder + "/.glyphvane-copy-XXXXXX";
-    Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
+    const QString folderName = QFileInfo(destination).absolutePath();
+    removeAbandonedTemporaries(folderName);
+    const std::string folder = QFile::encodeName(folderName).toStdString();
+    std::string temp;
+    Fd out{makeLockedTemporary(folder, &temp)};
     if (out.fd < 0)
         return errno;
     int error = copyContents(in.fd, out.fd);
@@ -94,9 +148,7 @@ int copyNoReplace(const QString &source, const QString &destination)
         error = errno;
     if (!error && ::fsync(out.fd) != 0)
         error = errno;
-    if (!error && ::close(out.fd) != 0)
-        error = errno;
-    out.fd = -1;
+    // Still open, so still locked: no cleanup takes it while it is renamed or removed.
     if (!error)
         error = publish(temp, to);
     if (error)

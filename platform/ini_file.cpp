@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/code_pages.h"
+#include "platform/file_lock.h"
 #include "platform/platform_error.h"
 
 #include <QRegularExpression>
@@ -32,23 +33,33 @@ bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::Case
 IniText::IniText(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    m_lines = text.split(lineBreak);
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast(); // the break after the last line adds no line
+    QStringList lines = text.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the break after the last line adds no line
+    for (const QString &line : lines)
+        m_lines.append(Line{line, std::nullopt});
+}
+
+IniText IniText::fromBytes(const QByteArray &bytes)
+{
+    IniText text;
+    for (TextLine &line : splitTextLines(bytes, &text.m_mark))
+        text.m_lines.append(Line{std::move(line.text), std::move(line.bytes)});
+    return text;
 }
 
 int IniText::findSection(const QString &section) const
 {
     for (int i = 0; i < m_lines.size(); ++i)
-        if (isSectionLine(m_lines[i]) && sameName(sectionName(m_lines[i]), section))
+        if (isSectionLine(m_lines[i].text) && sameName(sectionName(m_lines[i].text), section))
             return i;
     return -1;
 }
 
 int IniText::findKey(int sectionLine, const QString &key) const
 {
-    for (int i = sectionLine + 1; i < m_lines.size() && !isSectionLine(m_lines[i]); ++i) {
-        const QString name = keyName(m_lines[i]);
+    for (int i = sectionLine + 1; i < m_lines.size() && !isSectionLine(m_lines[i].text); ++i) {
+        const QString name = keyName(m_lines[i].text);
         if (!name.isNull() && sameName(name, key))
             return i;
     }
@@ -63,7 +74,7 @@ QString IniText::value(const QString &section, const QString &key, bool *found) 
         *found = k >= 0;
     if (k < 0)
         return {};
-    const QString &line = m_lines[k];
+    const QString &line = m_lines[k].text;
     QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
     if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
         v = v.mid(1, v.size() - 2);
@@ -76,30 +87,45 @@ void IniText::setValue(const QString &section, const QString &key, const QString
     // stand in the file as lines of its own, where a font's name could add
     // sections and keys.
     static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
-    const QString line = key + u'=' + value.left(value.indexOf(lineBreak));
+    const QString firstLine = value.left(value.indexOf(lineBreak));
     const int s = findSection(section);
     if (s < 0) {
-        m_lines << u'[' + section + u']' << line;
+        m_lines << Line{u'[' + section + u']', std::nullopt} << Line{key + u'=' + firstLine, std::nullopt};
         return;
     }
     const int k = findKey(s, key);
     if (k >= 0) {
-        m_lines[k] = line;
+        // The key as the file spells it, and the blanks around "=", stay.
+        const QString &old = m_lines[k].text;
+        qsizetype start = old.indexOf(u'=') + 1;
+        while (start < old.size() && old.at(start).isSpace())
+            ++start;
+        const QString line = old.left(start) + firstLine;
+        if (line != old) // an unchanged line keeps its bytes
+            m_lines[k] = Line{line, std::nullopt};
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay there.
     int last = s;
-    for (int i = s + 1; i < m_lines.size() && !isSectionLine(m_lines[i]); ++i)
-        if (!m_lines[i].trimmed().isEmpty())
+    for (int i = s + 1; i < m_lines.size() && !isSectionLine(m_lines[i].text); ++i)
+        if (!m_lines[i].text.trimmed().isEmpty())
             last = i;
-    m_lines.insert(last + 1, line);
+    m_lines.insert(last + 1, Line{key + u'=' + firstLine, std::nullopt});
 }
 
 QString IniText::toString() const
 {
     QString out;
-    for (const QString &line : m_lines)
-        out += line + QStringLiteral("\r\n");
+    for (const Line &line : m_lines)
+        out += line.text + QStringLiteral("\r\n");
+    return out;
+}
+
+QByteArray IniText::toBytes() const
+{
+    QByteArray out = m_mark ? QByteArray(kUtf8Mark) : QByteArray();
+    for (const Line &line : m_lines)
+        out += (line.bytes ? *line.bytes : line.text.toUtf8()) + "\r\n";
     return out;
 }
 
@@ -145,7 +171,7 @@ IniFile::IniFile(QString name) : m_name(std::move(name)) {}
 
 IniText IniFile::load() const
 {
-    return IniText(decodeUtf8OrWindows1251(readWholeFile(m_name)));
+    return IniText::fromBytes(readWholeFile(m_name));
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
@@ -162,9 +188,18 @@ int IniFile::readInteger(const QString &section, const QString &key, int fallbac
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    update([&](IniText &text) { text.setValue(section, key, value); });
+}
+
+void IniFile::update(const std::function<void(IniText &)> &change)
+{
+    // Read under the lock, so what another copy wrote meanwhile is kept.
+    const FileLock lock(m_name);
+    if (!lock.locked())
+        throw PlatformError(unableToWriteTo(m_name));
     IniText text = load();
-    text.setValue(section, key, value);
-    if (!writeFileAtomically(m_name, text.toString().toUtf8()))
+    change(text);
+    if (!writeFileAtomically(m_name, text.toBytes()))
         throw PlatformError(unableToWriteTo(m_name));
 }
 

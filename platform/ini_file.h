@@ -2,8 +2,15 @@
 // An INI file with the rules of the classic private-profile functions:
 // every write goes to the file at once, names match without regard to case,
 // new sections and keys are appended, the first of duplicates wins.
+//
+// The file may be shared by several running copies (and by the old Windows
+// build): each change is one read-modify-write under the file's lock, and a
+// line the change does not touch keeps its bytes, whatever their encoding.
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace gv {
 
@@ -11,18 +18,29 @@ namespace gv {
 class IniText {
 public:
     explicit IniText(const QString &text = {});
+    // Decided line by line: valid UTF-8 is UTF-8, any other line windows-1251.
+    static IniText fromBytes(const QByteArray &bytes);
 
     // Absent key: nullopt-like flag through found; present and empty: "".
     QString value(const QString &section, const QString &key, bool *found = nullptr) const;
+    // A key already there keeps its place and its spelling; only the value changes.
     void setValue(const QString &section, const QString &key, const QString &value);
     QString toString() const; // lines joined with CR LF, one after each line
+    // As toString, in UTF-8, but a line read by fromBytes and not changed
+    // since keeps the bytes it was read from.
+    QByteArray toBytes() const;
 
     static constexpr int kMaxValueLength = 2047;
 
 private:
     int findSection(const QString &section) const;             // index of the section line or -1
     int findKey(int sectionLine, const QString &key) const;    // index of the key line or -1
-    QStringList m_lines;
+    struct Line {
+        QString text;
+        std::optional<QByteArray> bytes; // as read; none for a line written here
+    };
+    QList<Line> m_lines;
+    bool m_mark = false; // the file began with a byte-order mark
 };
 
 // Integer text as the classic readers take it: decimal with an optional sign,
@@ -40,6 +58,10 @@ public:
     // Throw PlatformError("Unable to write to <name>") when the file cannot be written.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
+    // Several writes as one change of the file: change gets the file as it
+    // is now, read under the lock, and what it leaves replaces the file.
+    // Throws as writeString; nothing is written then.
+    void update(const std::function<void(IniText &)> &change);
 
     const QString &name() const { return m_name; }
 

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/platform_error.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <algorithm>
+#include <functional>
 
 namespace gv {
 namespace {
@@ -151,22 +153,46 @@ bool save(const Store &store)
     return writeFileAtomically(path, serialize(store));
 }
 
-// The store as the file holds it now. The first use, with no file yet,
-// creates the keys the system would have.
-Store load()
+Store readExisting(const QString &path)
 {
-    const QString path = registryFilePath();
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        Store store = defaultStore();
-        save(store); // when it cannot be saved, later writes say so
-        return store;
-    }
     bool ok = false;
     const QByteArray bytes = readWholeFile(path, &ok);
     if (!ok)
         throw PlatformError(QStringLiteral("The registry file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
     return parse(bytes);
+}
+
+// The store as the file holds it now. The first use, with no file yet,
+// creates the keys the system would have (once, under the lock, however
+// many copies make their first use together).
+Store load()
+{
+    const QString path = registryFilePath();
+    if (QFileInfo::exists(path))
+        return readExisting(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const FileLock lock(path);
+    if (QFileInfo::exists(path))
+        return readExisting(path);
+    Store store = defaultStore();
+    if (lock.locked())
+        save(store); // when it cannot be saved, later writes say so
+    return store;
+}
+
+// One change of the file: read under the lock, so a value another copy wrote
+// after this one's last read is kept, then changed and replaced. edit returns
+// false when there is nothing to write; so does this, and when the lock or
+// the write fails.
+bool changeStore(const std::function<bool(Store &)> &edit)
+{
+    const QString path = registryFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const FileLock lock(path);
+    if (!lock.locked())
+        return false;
+    Store store = QFileInfo::exists(path) ? readExisting(path) : defaultStore();
+    return edit(store) && save(store);
 }
 
 } // namespace
@@ -191,18 +217,20 @@ namespace {
 
 void writeValue(const QString &keyPath, const Value &value)
 {
-    Store store = load();
-    Key *key = findKey(store, keyPath);
-    if (!key)
-        throw PlatformError(failedToSetData(value.name));
-    if (Value *existing = findValue(*key, value.name)) {
-        existing->isString = value.isString;
-        existing->text = value.text;
-        existing->number = value.number;
-    } else {
-        key->values.append(value);
-    }
-    if (!save(store))
+    const bool written = changeStore([&](Store &store) {
+        Key *key = findKey(store, keyPath);
+        if (!key)
+            return false;
+        if (Value *existing = findValue(*key, value.name)) {
+            existing->isString = value.isString;
+            existing->text = value.text;
+            existing->number = value.number;
+        } else {
+            key->values.append(value);
+        }
+        return true;
+    });
+    if (!written)
         throw PlatformError(failedToSetData(value.name));
 }
 
@@ -233,12 +261,10 @@ QString RegistryKey::readString(const QString &name) const
 bool RegistryKey::deleteValue(const QString &name)
 {
     try {
-        Store store = load();
-        Key *key = findKey(store, d->path);
-        if (!key)
-            return false;
-        const auto removed = key->values.removeIf([&](const Value &v) { return sameName(v.name, name); });
-        return removed > 0 && save(store);
+        return changeStore([&](Store &store) {
+            Key *key = findKey(store, d->path);
+            return key && key->values.removeIf([&](const Value &v) { return sameName(v.name, name); }) > 0;
+        });
     } catch (const PlatformError &) {
         return false;
     }
@@ -255,19 +281,22 @@ void RegistryKey::close() {}
 
 bool createRegistryKey(const QString &path)
 {
-    Store store = load();
-    if (findKey(store, path))
-        return true;
-    store.append(Key{normalKeyPath(path), {}});
-    return save(store);
+    bool existed = false;
+    const bool created = changeStore([&](Store &store) {
+        existed = findKey(store, path) != nullptr;
+        if (!existed)
+            store.append(Key{normalKeyPath(path), {}});
+        return !existed;
+    });
+    return existed || created;
 }
 
 bool deleteRegistryKey(const QString &path)
 {
-    Store store = load();
     const QString wanted = normalKeyPath(path);
-    const auto removed = store.removeIf([&](const Key &k) { return sameName(k.path, wanted); });
-    return removed > 0 && save(store);
+    return changeStore([&](Store &store) {
+        return store.removeIf([&](const Key &k) { return sameName(k.path, wanted); }) > 0;
+    });
 }
 
 QString registryFilePath() { return userDataFolder() + QStringLiteral("/glyphvane/registry"); }

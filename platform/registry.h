@@ -8,6 +8,11 @@
 // file yet) creates the fonts key and the shell-folders key, whose "Fonts"
 // value is the user's fonts folder. A damaged file makes every operation
 // throw PlatformError saying so, and is never overwritten.
+//
+// Several running copies may share the file: every change reads it, changes
+// it and replaces it under one lock (FileLock, "registry.lock" beside it),
+// so no copy loses a value another wrote. A lock not had in time fails the
+// change as a write that cannot reach the disk does.
 #include <QString>
 #include <memory>
 

@@ -10,10 +10,47 @@ const QString kPreview = QStringLiteral("PrevOptions");
 QString yesNo(bool value) { return value ? kYes : QStringLiteral("No"); }
 
 // Records that the program ran and which window closed it.
-void writeGlobal(IniFile &ini, const QString &currentApp)
+void writeGlobal(IniText &ini, const QString &currentApp)
 {
-    ini.writeString(kGlobal, QStringLiteral("CurrentApp"), currentApp);
-    ini.writeString(kGlobal, QStringLiteral("Installed"), kYes);
+    ini.setValue(kGlobal, QStringLiteral("CurrentApp"), currentApp);
+    ini.setValue(kGlobal, QStringLiteral("Installed"), kYes);
+}
+
+void tableClose(IniText &ini, const TableSection &s)
+{
+    writeGlobal(ini, kCurrentAppTable);
+    const auto number = [&ini](const char *key, int value) {
+        ini.setValue(kTable, QLatin1String(key), QString::number(value));
+    };
+    number("Width", s.width);
+    number("Height", s.height);
+    number("Left", s.left);
+    number("Top", s.top);
+    ini.setValue(kTable, QStringLiteral("ActiveFont"), s.activeFont);
+    number("FontsPoz", s.fontsPoz);
+    number("FavFontsPoz", s.favFontsPoz);
+    ini.setValue(kTable, QStringLiteral("Sample"), s.sample);
+    number("FontSize", s.fontSize);
+    number("CellSize", s.cellSize);
+    number("ScrollerPoz", s.scrollerPoz);
+    ini.setValue(kTable, QStringLiteral("ShowTable"), yesNo(s.showTable));
+}
+
+void previewClose(IniText &ini, const PreviewSection &s)
+{
+    const auto number = [&ini](const char *key, int value) {
+        ini.setValue(kPreview, QLatin1String(key), QString::number(value));
+    };
+    ini.setValue(kPreview, QStringLiteral("Active"), kYes);
+    ini.setValue(kPreview, QStringLiteral("SampleText"), s.sampleText);
+    number("Top", s.position.y());
+    number("Left", s.position.x());
+    number("Width", s.size.width());
+    number("Height", s.size.height());
+    number("FontNameSize", s.fontNameSize);
+    number("FileNameSize", s.fileNameSize);
+    number("SampleTextSize", s.sampleTextSize);
+    writeGlobal(ini, kCurrentAppPreview);
 }
 
 } // namespace
@@ -47,24 +84,11 @@ TableSection readTableSection(const IniFile &ini)
     return s;
 }
 
-void storeTableClose(IniFile &ini, const TableSection &s)
+// A close is one change of the file: two copies closing together cannot
+// interleave their keys, and a kill leaves all of them or none.
+void storeTableClose(IniFile &file, const TableSection &s)
 {
-    writeGlobal(ini, kCurrentAppTable);
-    const auto number = [&ini](const char *key, int value) {
-        ini.writeString(kTable, QLatin1String(key), QString::number(value));
-    };
-    number("Width", s.width);
-    number("Height", s.height);
-    number("Left", s.left);
-    number("Top", s.top);
-    ini.writeString(kTable, QStringLiteral("ActiveFont"), s.activeFont);
-    number("FontsPoz", s.fontsPoz);
-    number("FavFontsPoz", s.favFontsPoz);
-    ini.writeString(kTable, QStringLiteral("Sample"), s.sample);
-    number("FontSize", s.fontSize);
-    number("CellSize", s.cellSize);
-    number("ScrollerPoz", s.scrollerPoz);
-    ini.writeString(kTable, QStringLiteral("ShowTable"), yesNo(s.showTable));
+    file.update([&s](IniText &ini) { tableClose(ini, s); });
 }
 
 bool readPreviewSection(const IniFile &ini, PreviewSection &s)
@@ -85,18 +109,9 @@ bool readPreviewSection(const IniFile &ini, PreviewSection &s)
     return true;
 }
 
-void storePreviewClose(IniFile &ini, const PreviewSection &s)
+void storePreviewClose(IniFile &file, const PreviewSection &s)
 {
-    ini.writeString(kPreview, QStringLiteral("Active"), kYes);
-    ini.writeString(kPreview, QStringLiteral("SampleText"), s.sampleText);
-    ini.writeInteger(kPreview, QStringLiteral("Top"), s.position.y());
-    ini.writeInteger(kPreview, QStringLiteral("Left"), s.position.x());
-    ini.writeInteger(kPreview, QStringLiteral("Width"), s.size.width());
-    ini.writeInteger(kPreview, QStringLiteral("Height"), s.size.height());
-    ini.writeInteger(kPreview, QStringLiteral("FontNameSize"), s.fontNameSize);
-    ini.writeInteger(kPreview, QStringLiteral("FileNameSize"), s.fileNameSize);
-    ini.writeInteger(kPreview, QStringLiteral("SampleTextSize"), s.sampleTextSize);
-    writeGlobal(ini, kCurrentAppPreview);
+    file.update([&s](IniText &ini) { previewClose(ini, s); });
 }
 
 QString readInitialOpenDir(const IniFile &ini)

@@ -47,6 +47,7 @@ struct TableSection {
 
 TableSection readTableSection(const IniFile &ini);
 // What the table window's close stores: [Global] naming the table, then the section.
+// One change of the file (IniFile::update), whatever the number of keys.
 void storeTableClose(IniFile &ini, const TableSection &section);
 
 // [PrevOptions]: the preview window.
@@ -64,6 +65,7 @@ struct PreviewSection {
 bool readPreviewSection(const IniFile &ini, PreviewSection &section);
 // What the preview window's close stores: Active=Yes and every key of
 // section, then [Global] naming the preview.
+// One change of the file, as the table's.
 void storePreviewClose(IniFile &ini, const PreviewSection &section);
 
 // Where the open and save dialogs start, kept in [PrevOptions].

@@ -1,11 +1,14 @@
 // Copy without replacing, delete with the error code, and error texts.
 #include "platform/files.h"
+#include "tests/support/permission_bits.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -50,8 +53,6 @@ TEST(Files, CopyNeverReplacesAnExistingFile)
 TEST(Files, FailedCopiesLeaveNothingBehind)
 {
     test::writeFile(inWork("source.ttf"), "font");
-    QDir().mkpath(inWork("locked"));
-    QFile::setPermissions(inWork("locked"), QFile::ReadOwner | QFile::ExeOwner);
     QDir().mkpath(inWork("fonts"));
     QDir().mkpath(inWork("a-folder"));
     struct Case {
@@ -71,10 +72,42 @@ TEST(Files, FailedCopiesLeaveNothingBehind)
         EXPECT_FALSE(QFileInfo::exists(c.destination)) << c.destination.toStdString();
     }
     EXPECT_TRUE(folderEntries(inWork("fonts")).isEmpty()) << folderEntries(inWork("fonts")).join(u' ').toStdString();
-    if (geteuid() != 0) { // root may write into a read-only folder
-        EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("locked/source.ttf")), EACCES);
-        EXPECT_TRUE(folderEntries(inWork("locked")).isEmpty());
-    }
+}
+
+TEST(Files, CopyIntoAReadOnlyFolderIsRefused)
+{
+    const test::PermissionBitsBind bitsBind; // root too
+    if (!bitsBind.whyNot().isEmpty())
+        GTEST_SKIP() << bitsBind.whyNot().toStdString();
+    test::writeFile(inWork("source.ttf"), "font");
+    QDir().mkpath(inWork("locked"));
+    QFile::setPermissions(inWork("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("locked/source.ttf")), EACCES);
+    EXPECT_TRUE(folderEntries(inWork("locked")).isEmpty());
+}
+
+// What a killed copy leaves is removed, and nothing else: not a temporary
+// whose writer still holds its lock, not a folder, not another hidden file.
+TEST(Files, AbandonedTemporariesAndOnlyThoseAreRemoved)
+{
+    QDir().mkpath(inWork("fonts/.glyphvane-copy-7-folder"));
+    const QStringList kept{".glyphvane-copy-7-folder", ".glyphvane-copy-8-alive", ".other-hidden", "font.ttf"};
+    for (const char *name : {".glyphvane-copy-8-alive", ".other-hidden", "font.ttf", ".glyphvane-copy-9-killed",
+                             ".glyphvane-copy-killed-by-an-older-build"})
+        test::writeFile(inWork("fonts/") + QLatin1String(name), "partial");
+    const int alive = ::open(QFile::encodeName(inWork("fonts/.glyphvane-copy-8-alive")).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(alive, LOCK_EX), 0); // as a writer still copying holds it
+
+    EXPECT_EQ(removeAbandonedTemporaries(inWork("fonts")), 2);
+    EXPECT_EQ(folderEntries(inWork("fonts")), kept);
+    EXPECT_EQ(removeAbandonedTemporaries(inWork("fonts")), 0);
+
+    // Once its writer is gone, the next copy into the folder removes it.
+    ::close(alive);
+    test::writeFile(inWork("source.ttf"), "font");
+    EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("fonts/new.ttf")), 0);
+    EXPECT_EQ(folderEntries(inWork("fonts")), (QStringList{".glyphvane-copy-7-folder", ".other-hidden", "font.ttf", "new.ttf"}));
+    EXPECT_EQ(removeAbandonedTemporaries(inWork("no-such-folder")), 0);
 }
 
 TEST(Files, DeleteReturnsTheErrorCode)

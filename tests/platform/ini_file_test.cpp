@@ -88,10 +88,10 @@ TEST(IniFile, WritesAppendSectionsAndKeysInOrder)
     ini.writeString("Global", "CurrentApp", "GlyphVane");
     ini.writeString("Global", "Installed", "Yes");
     ini.writeInteger("GlyphVane", "Width", 688);
-    ini.writeString("GLOBAL", "currentapp", "Prev"); // rewrites in place
+    ini.writeString("GLOBAL", "currentapp", "Prev"); // rewrites in place, as the file spells it
     ini.writeInteger("GlyphVane", "Height", -3);
     EXPECT_EQ(readFile("GlyphVane.conf"),
-              "[Global]\r\ncurrentapp=Prev\r\nInstalled=Yes\r\n[GlyphVane]\r\nWidth=688\r\nHeight=-3\r\n");
+              "[Global]\r\nCurrentApp=Prev\r\nInstalled=Yes\r\n[GlyphVane]\r\nWidth=688\r\nHeight=-3\r\n");
 }
 
 TEST(IniFile, NewKeyGoesAfterLastKeyOfItsSectionNotAfterBlankLines)
@@ -147,6 +147,93 @@ TEST(IniFile, SettingsFileThatIsAFolderReadsEmptyAndFailsToWrite)
     EXPECT_EQ(ini.readString("Global", "Installed", "d"), "d");
     EXPECT_THROW(ini.writeString("Global", "Installed", "Yes"), PlatformError);
     EXPECT_TRUE(QFileInfo("GlyphVane.conf").isDir());
+}
+
+// A file the old Windows build (or a hand edit) wrote into: each line is
+// read in its own encoding, and the lines a write does not change keep
+// their bytes.
+TEST(IniFileEncodings, EachLineIsReadInItsOwnEncodingAndUnchangedLinesKeepTheirBytes)
+{
+    const QByteArray cp1251Line = "Sample=\xcf\xf0\xe8\xe2\xe5\xf2";               // "Привет" in windows-1251
+    const QByteArray utf8Line = "ActiveFont=\xd0\xa8\xd1\x80\xd0\xb8\xd1\x84\xd1\x82"; // "Шрифт" in UTF-8
+    const QByteArray file = "[GlyphVane]\r\n" + utf8Line + "\r\n" + cp1251Line + "\r\nWidth=688\r\n";
+    writeFile("GlyphVane.conf", file);
+    IniFile ini("./GlyphVane.conf");
+    EXPECT_EQ(ini.readString("GlyphVane", "ActiveFont", ""), QString::fromUtf8("Шрифт"));
+    EXPECT_EQ(ini.readString("GlyphVane", "Sample", ""), QString::fromUtf8("Привет"));
+
+    const struct {
+        const char *what;
+        const char *key;
+        QString value;
+        QByteArray expected;
+    } cases[] = {
+        {"another key", "Width", "700",
+         "[GlyphVane]\r\n" + utf8Line + "\r\n" + cp1251Line + "\r\nWidth=700\r\n"},
+        {"the windows-1251 key, same value", "Sample", QString::fromUtf8("Привет"), file},
+        {"the windows-1251 key, new value", "Sample", QString::fromUtf8("Мир"),
+         "[GlyphVane]\r\n" + utf8Line + "\r\nSample=" + QString::fromUtf8("Мир").toUtf8() + "\r\nWidth=688\r\n"},
+        {"a new key", "FontSize", "24",
+         "[GlyphVane]\r\n" + utf8Line + "\r\n" + cp1251Line + "\r\nWidth=688\r\nFontSize=24\r\n"},
+    };
+    for (const auto &c : cases) {
+        writeFile("GlyphVane.conf", file);
+        ini.writeString("GlyphVane", c.key, c.value);
+        EXPECT_EQ(readFile("GlyphVane.conf"), c.expected) << c.what;
+        EXPECT_EQ(ini.readString("GlyphVane", "ActiveFont", ""), QString::fromUtf8("Шрифт")) << c.what;
+    }
+}
+
+TEST(IniFileEncodings, ByteOrderMarkStaysAndIsNoPartOfTheFirstLine)
+{
+    writeFile("GlyphVane.conf", "\xEF\xBB\xBF[Global]\r\nInstalled=Yes\r\n");
+    IniFile ini("./GlyphVane.conf");
+    EXPECT_EQ(ini.readString("Global", "Installed", ""), "Yes");
+    ini.writeString("Global", "CurrentApp", "Prev");
+    EXPECT_EQ(readFile("GlyphVane.conf"), "\xEF\xBB\xBF[Global]\r\nInstalled=Yes\r\nCurrentApp=Prev\r\n");
+}
+
+// A key written again keeps its place and the file's spelling of its name
+// (and the blanks around "="); only the value changes.
+TEST(IniFile, RewrittenKeyKeepsItsSpellingAndPlace)
+{
+    const struct {
+        QByteArray line;
+        QByteArray expected;
+    } cases[] = {
+        {"installed=yes", "installed=Yes"},
+        {"INSTALLED=No", "INSTALLED=Yes"},
+        {"  Installed = no", "  Installed = Yes"},
+        {"Installed=", "Installed=Yes"},
+        {"Installed=Yes", "Installed=Yes"},
+    };
+    for (const auto &c : cases) {
+        writeFile("GlyphVane.conf", "[global]\r\n" + c.line + "\r\nCurrentApp=Prev\r\n");
+        IniFile("./GlyphVane.conf").writeString("Global", "Installed", "Yes");
+        EXPECT_EQ(readFile("GlyphVane.conf"), "[global]\r\n" + c.expected + "\r\nCurrentApp=Prev\r\n")
+            << c.line.toStdString();
+    }
+}
+
+// Several writes as one change: in the order made, and all or none.
+TEST(IniFile, UpdateAppliesSeveralWritesAsOneChange)
+{
+    writeFile("GlyphVane.conf", "[A]\r\nK=1\r\n");
+    IniFile ini("./GlyphVane.conf");
+    ini.update([](IniText &text) {
+        EXPECT_EQ(text.value("A", "K"), "1") << "the change sees the file as it is";
+        text.setValue("B", "X", "2");
+        text.setValue("A", "L", "3");
+        text.setValue("B", "X", "4");
+    });
+    EXPECT_EQ(readFile("GlyphVane.conf"), "[A]\r\nK=1\r\nL=3\r\n[B]\r\nX=4\r\n");
+
+    const auto failing = [](IniText &text) {
+        text.setValue("A", "K", "changed");
+        throw PlatformError("stopped midway");
+    };
+    EXPECT_THROW(ini.update(failing), PlatformError);
+    EXPECT_EQ(readFile("GlyphVane.conf"), "[A]\r\nK=1\r\nL=3\r\n[B]\r\nX=4\r\n");
 }
 
 } // namespace

@@ -199,7 +199,9 @@ TEST(Registry, WritesLeaveNoTemporaryFilesBehind)
     for (int i = 0; i < 5; ++i)
         key->writeString(QStringLiteral("v%1").arg(i), QStringLiteral("d"));
     const QDir folder(QFileInfo(registryFilePath()).absolutePath());
-    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("registry")});
+    // The lock file stays; it is empty.
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("registry"), QStringLiteral("registry.lock")}));
 }
 
 TEST(Registry, KeysCanBeCreatedAndDeleted)

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "table/table_window.h"
 #include "table/table_controls.h"
+#include "tests/support/permission_bits.h"
 #include "tests/support/test_env.h"
 
 #include <QComboBox>
@@ -150,8 +151,9 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
 
 TEST(InstallFonts, AReadOnlyFolderIsReportedNotInstalled)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    const PermissionBitsBind bitsBind; // root, as CI runs, is refused too
+    if (!bitsBind.whyNot().isEmpty())
+        GTEST_SKIP() << bitsBind.whyNot().toStdString();
     PreviewSeams seams;
     const QString folder = makeFolder("readonly");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);

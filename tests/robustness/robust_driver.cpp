@@ -12,11 +12,22 @@
 //                                      FOLDER with notices; prints the resident size
 //   robust_driver soak-window FOLDER N N rounds of Open Fonts (every *.ttf in FOLDER) and
 //                                      Remove Fonts in the preview window; the same report
+//   robust_driver race KIND NAME N     prints "ready"; then for each line "R T" on standard input
+//                                      waits for the moment T (steady clock, ns), then
+//                                      makes N changes of a shared file, named NAME-R-K, and
+//                                      prints "done R": KIND registry (fonts key values),
+//                                      settings (keys of [Race]); or one close, KIND
+//                                      close-table or close-preview (the settings layer's
+//                                      store, no window), its sample NAME-R
+//   robust_driver copy SOURCE FOLDER N N copies of SOURCE into FOLDER (copy-PID-K.ttf),
+//                                      each deleted after the next one is made
 //
 // Prints "round K" after each finished round; exits 3 when the error box
 // would have been shown.
 #include "platform/settings.h"
 #include "app/windows.h"
+#include "platform/files.h"
+#include "platform/registry.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
@@ -33,6 +44,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <chrono>
 
 using namespace gv::app;
 using namespace gv::settings;
@@ -181,11 +197,85 @@ int soakWindow(const QString &folder, int rounds)
     return 0;
 }
 
+// Changes that two copies make at once; a value or key lost shows in the file.
+void raceRound(const QString &kind, const QString &tag, int count)
+{
+    if (kind == QLatin1String("registry")) {
+        for (int i = 1; i <= count; ++i) {
+            auto key = gv::RegistryKey::open(gv::kFontsKey);
+            key->writeString(QStringLiteral("%1-%2 (TrueType)").arg(tag).arg(i), QStringLiteral("/fonts/%1-%2.ttf").arg(tag).arg(i));
+            key->close();
+        }
+    } else if (kind == QLatin1String("settings")) {
+        gv::IniFile ini(kSettingsFileName);
+        for (int i = 1; i <= count; ++i)
+            ini.writeString(QStringLiteral("Race"), QStringLiteral("%1-%2").arg(tag).arg(i), tag);
+    } else if (kind == QLatin1String("close-table")) {
+        gv::IniFile ini(kSettingsFileName);
+        TableSection table;
+        table.sample = tag;
+        storeTableClose(ini, table);
+    } else if (kind == QLatin1String("close-preview")) {
+        gv::IniFile ini(kSettingsFileName);
+        PreviewSection preview;
+        preview.sampleText = tag;
+        storePreviewClose(ini, preview);
+    }
+}
+
+int race(const QString &kind, const QString &name, int count)
+{
+    if (!QStringList{"registry", "settings", "close-table", "close-preview"}.contains(kind))
+        return 2;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    // One round per line, so one pair of processes serves every round. The
+    // line also names the moment (steady clock, ns) the round is to start:
+    // both copies wait for it, so their changes overlap.
+    for (std::string line; std::getline(std::cin, line);) {
+        const QStringList fields = QString::fromStdString(line).split(u' ');
+        const std::string round = fields.value(0).toStdString();
+        const std::chrono::steady_clock::time_point start{std::chrono::nanoseconds(fields.value(1).toLongLong())};
+        std::this_thread::sleep_until(start - std::chrono::milliseconds(2));
+        while (std::chrono::steady_clock::now() < start) {
+        }
+        raceRound(kind, name + u'-' + QString::fromStdString(round), count);
+        std::printf("done %s\n", round.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int copy(const QString &source, const QString &folder, int rounds)
+{
+    const auto name = [&](int r) { return folder + QStringLiteral("/copy-%1-%2.ttf").arg(QCoreApplication::applicationPid()).arg(r); };
+    for (int r = 1; r <= rounds; ++r) {
+        const int error = gv::files::copyNoReplace(source, name(r));
+        if (error) {
+            std::fprintf(stderr, "copy %d: %s\n", r, qPrintable(gv::files::errorText(error)));
+            return 3;
+        }
+        gv::files::deleteFile(name(r - 1));
+        finished(r);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The file modes need no windows: started by the hundred, they start fast.
+    if (argc >= 2 && (std::strcmp(argv[1], "race") == 0 || std::strcmp(argv[1], "copy") == 0)) {
+        QCoreApplication core(argc, argv);
+        const QStringList args = core.arguments();
+        if (args.size() == 5 && args.at(1) == QLatin1String("race"))
+            return race(args.at(2), args.at(3), args.at(4).toInt());
+        if (args.size() == 5)
+            return copy(args.at(2), args.at(3), args.at(4).toInt());
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -212,6 +302,7 @@ int main(int argc, char **argv)
         return soak(args.at(2), rounds);
     if (mode == QLatin1String("soak-window") && args.size() == 4)
         return soakWindow(args.at(2), rounds);
-    std::fprintf(stderr, "usage: robust_driver write-files|close-table|close-preview N | install|soak|soak-window FOLDER N\n");
+    std::fprintf(stderr, "usage: robust_driver write-files|close-table|close-preview N | install|soak|soak-window FOLDER N"
+                         " | race KIND TAG N | copy SOURCE FOLDER N\n");
     return 2;
 }

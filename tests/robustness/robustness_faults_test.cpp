@@ -69,13 +69,14 @@ TEST(FaultsAtClose, ReadOnlyWorkingDirectoryKeepsEveryFileAndTheWindowOpen)
 {
     closeBothWindowsOnce();
     const FileSnapshot before(kStoredFiles);
+    const QStringList entries = QDir().entryList(QDir::Files | QDir::Hidden);
     setReadOnly(test::workDir(), true);
 
     const QStringList errors = closeWithChangedState(QStringLiteral("second sample"));
     EXPECT_EQ(errors, QStringList{unableToWriteTo(kSettingsFileName)});
     EXPECT_TRUE(gv::app::previewWindow()->isVisible()) << "the window stays open so the close can be retried";
     EXPECT_EQ(before.changes(), QString());
-    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).size(), kStoredFiles.size()) << "no temporary files left";
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), entries) << "no temporary files left";
 
     // Once the folder is writable again the same close stores the new state.
     setReadOnly(test::workDir(), false);
@@ -145,8 +146,9 @@ TEST(FaultsAtClose, FullDiskKeepsThePreviousFiles)
         for (const QString &f : QDir().entryList({QStringLiteral("filler-*")}))
             QFile::remove(f);
     }
-    for (const QString &f : QDir().entryList(QDir::Files | QDir::Hidden))
-        EXPECT_TRUE(kStoredFiles.contains(f)) << "left behind: " << f.toStdString();
+    for (const QString &f : QDir().entryList(QDir::Files | QDir::Hidden)) // the empty lock files stay
+        EXPECT_TRUE(kStoredFiles.contains(f.endsWith(QLatin1String(".lock")) ? f.chopped(5) : f))
+            << "left behind: " << f.toStdString();
     QDir::setCurrent(test::workDir());
 }
 

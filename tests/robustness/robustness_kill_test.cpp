@@ -206,7 +206,9 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoDanglingRegistryValueOrPar
 
     // A kill between the copy and the registry write leaves a copy that no
     // value names: the next Install Fonts registers that same file.
+    // It also removes the copies the kills left unfinished.
     EXPECT_EQ(runToEnd({QStringLiteral("install"), sources, QStringLiteral("1")}, &output), 0) << output.toStdString();
-    int unused = 0;
-    EXPECT_TRUE(damageInInstall(sourceFonts, &unused).isEmpty());
+    int stillHidden = 0;
+    EXPECT_TRUE(damageInInstall(sourceFonts, &stillHidden).isEmpty());
+    EXPECT_EQ(stillHidden, 0);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// An advisory lock (flock) that several running copies of the program take
+// before they read, change and replace a shared file. It lives on an empty
+// file "<name>.lock" beside the shared file: the shared file itself is
+// replaced by a rename on every write, so a lock on it would be a lock on a
+// file that is gone. The kernel drops the lock when its holder dies; the
+// empty lock file stays and is harmless.
+#include <QString>
+#include <chrono>
+
+namespace gv {
+
+class FileLock {
+public:
+    // Waits at most lockTimeout() for the lock on path's lock file. Whether
+    // it was had tells locked(); the lock file is never made in a folder
+    // marked read-only, where no write could follow anyway.
+    explicit FileLock(const QString &path);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool locked() const { return m_fd >= 0; }
+
+    static QString lockFilePath(const QString &path) { return path + QStringLiteral(".lock"); }
+
+private:
+    int m_fd = -1;
+};
+
+// How long a write waits for another copy's lock (a few seconds); tests shorten it.
+std::chrono::milliseconds lockTimeout();
+void setLockTimeout(std::chrono::milliseconds timeout);
+
+} // namespace gv
