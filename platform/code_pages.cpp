@@ -10,6 +10,9 @@
 namespace gv {
 namespace {
 
+// iconv_open's documented failure value.
+const iconv_t kIconvFailed = reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
+
 const char *iconvName(CodePage page)
 {
     switch (page) {
@@ -39,12 +42,12 @@ Table buildTable(CodePage page)
         size_t inLeft = 1;
         char *outp = reinterpret_cast<char *>(&out);
         size_t outLeft = sizeof out;
-        bool ok = cd != iconv_t(-1) && iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && outLeft == 0;
-        if (cd != iconv_t(-1))
+        bool ok = cd != kIconvFailed && iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && outLeft == 0;
+        if (cd != kIconvFailed)
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         t.toUnicode[b] = ok ? out : char16_t(b); // undefined bytes: the C1 control of that value
     }
-    if (cd != iconv_t(-1))
+    if (cd != kIconvFailed)
         iconv_close(cd);
     for (int b = 255; b >= 0; --b)
         t.fromUnicode.insert(t.toUnicode[b], char(b));

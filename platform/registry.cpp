@@ -126,13 +126,13 @@ Store parse(const QByteArray &bytes)
     if (!keys.isArray())
         damaged(QStringLiteral("no list of keys"));
     Store store;
-    for (const QJsonValue &k : keys.toArray()) {
+    for (const auto &k : keys.toArray()) {
         const QJsonValue path = k.toObject().value(QStringLiteral("path"));
         const QJsonValue values = k.toObject().value(QStringLiteral("values"));
         if (!path.isString() || !values.isArray())
             damaged(QStringLiteral("a key has no path or no values"));
         Key key{normalKeyPath(path.toString()), {}};
-        for (const QJsonValue &v : values.toArray())
+        for (const auto &v : values.toArray())
             key.values.append(parseValue(v));
         store.append(key);
     }

@@ -84,8 +84,9 @@ TEST(ListFile, SavingKeepsTheBytesOfEntriesTheFileAlreadyHeld)
     };
     for (const auto &c : cases) {
         test::writeFile("FavFonts.qgv", c.before);
-        if (c.before.startsWith("Arial"))
+        if (c.before.startsWith("Arial")) {
             EXPECT_EQ(loadListFile("FavFonts.qgv"), QStringList({"Arial", shrift, kegl})) << c.what;
+        }
         saveListFile("FavFonts.qgv", c.entries);
         EXPECT_EQ(test::readFile("FavFonts.qgv"), c.after) << c.what;
         EXPECT_EQ(loadListFile("FavFonts.qgv"), c.entries) << c.what;

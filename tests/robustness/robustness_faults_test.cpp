@@ -112,8 +112,9 @@ TEST(FaultsAtClose, StoredFileReplacedByAFolderIsReportedAndLeftAlone)
         // Reading treats the folder as a missing file; the window still opens.
         EXPECT_EQ(closeWithChangedState(QStringLiteral("changed")), QStringList{c.message});
         EXPECT_EQ(test::readFile(c.file + QStringLiteral("/inside/keep")), "kept");
-        if (c.file == QLatin1String("GlyphVane.conf"))
+        if (c.file == QLatin1String("GlyphVane.conf")) {
             EXPECT_EQ(before.changes(), QString());
+        }
         QDir(c.file).removeRecursively();
     }
 }
@@ -136,12 +137,15 @@ TEST(FaultsAtClose, FullDiskKeepsThePreviousFiles)
         disk.fill(left);
         const QStringList errors = closeWithChangedState(QString(6000, u'x'));
         EXPECT_EQ(lostSettings(settings, test::readFile(QStringLiteral("GlyphVane.conf"))), QString());
-        if (left == 0)
+        if (left == 0) {
             EXPECT_FALSE(errors.isEmpty()) << "a full disk is reported";
-        if (!errors.isEmpty())
+        }
+        if (!errors.isEmpty()) {
             EXPECT_EQ(errors.size(), 1);
-        if (errors.value(0) == unableToWriteTo(kSettingsFileName))
+        }
+        if (errors.value(0) == unableToWriteTo(kSettingsFileName)) {
             EXPECT_EQ(lists.changes(), QString()) << "the close stopped before the list files";
+        }
         destroyWindows();
         for (const QString &f : QDir().entryList({QStringLiteral("filler-*")}))
             QFile::remove(f);

@@ -163,9 +163,10 @@ TEST(HostileFonts, HostileNamesSurviveOpenInstallSaveAndUninstall)
     save(prev, 4, saved + QStringLiteral("/preview.bmp"));
     EXPECT_FALSE(QImage(saved + QStringLiteral("/preview.bmp")).isNull());
     for (const QString &family : listed)
-        if (!family.contains(u'\n') && !family.contains(u'\r'))
+        if (!family.contains(u'\n') && !family.contains(u'\r')) {
             EXPECT_TRUE(fuzz::readHtmlText(fontTablePage(family).split('\n').first().mid(19).chopped(9)) == family)
                 << family.toStdString();
+        }
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
 
     // Install: every value name is the family as listed, its data an existing copy.

@@ -111,8 +111,9 @@ TEST(NoShell, TheBrowserGetsEachAddressOrPathAsOneArgument)
             ASSERT_EQ(calls.size(), 1);
             EXPECT_EQ(calls[0], (QStringList{QStringLiteral("xdg-open"), shell::openTarget(text)}));
             EXPECT_FALSE(calls[0].value(1).startsWith(u'-')) << "an argument that looks like an option";
-            if (asFile)
+            if (asFile) {
                 EXPECT_EQ(calls[0].value(1), QFileInfo(text).absoluteFilePath());
+            }
             QFile::remove(text);
         }
     }
