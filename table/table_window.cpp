@@ -220,7 +220,7 @@ void TableWindow::onFontListCaptionDoubleClicked() { fillFontList(); }
 void TableWindow::onFavouritesCaptionDoubleClicked()
 {
     const int selected = favouritesList->itemIndex();
-    favouritesList->setEntries(sortedIgnoringCase(favouritesList->entries()));
+    favouritesList->setEntries(sortedAlphabetically(favouritesList->entries()));
     favouritesList->setItemIndex(selected);
 }
 
