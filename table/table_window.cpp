@@ -65,6 +65,9 @@ void TableWindow::initialize()
     const IniFile ini(settings::kSettingsFileName);
     fillFontList();
     fontNameBar->clear();
+    // The favourites file outlives the settings: a user who deleted the
+    // settings still has the list, and the close would otherwise empty it.
+    favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
     std::optional<int> storedScrollPosition;
     if (!settings::hasStoredState(ini)) {
         sampleEdit->setPlainText(kDefaultSample);
@@ -80,7 +83,6 @@ void TableWindow::initialize()
         // Applied after the creation's own arrangement below, so the
         // position survives a restart.
         storedScrollPosition = stored.scrollerPoz;
-        favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
         favouritesList->setItemIndex(stored.favFontsPoz);
         if (!stored.showTable)
             setTableShown(false);

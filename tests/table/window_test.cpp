@@ -358,6 +358,31 @@ TEST(TableWindow, InstalledWithoutItsSectionGetsTheDefaultsAndAHiddenTable)
         EXPECT_EQ(form->characterCells[size_t(k - 1)]->geometry(), gv::table::cells::formGeometry(k)) << k;
 }
 
+TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
+{
+    const QByteArray favourites = QStringLiteral("Zeta\r\nÉcole\r\nAlpha\r\n").toUtf8();
+    const struct {
+        const char *settings;
+        int selected;
+    } cases[] = {
+        {"", -1},                             // no settings file
+        {"[Global]\nInstalled=yes\n", -1}, // settings of a first run
+        {"[Global]\nInstalled=Yes\nCurrentApp=GlyphVane\n", 0},
+    };
+    for (const auto &[settings, selected] : cases) {
+        QFile::remove(QStringLiteral("GlyphVane.conf"));
+        if (*settings)
+            writeSettings(settings);
+        writeFile(QStringLiteral("FavFonts.qgv"), favourites);
+        gv::table::TableWindow *form = gv::app::createTableWindow();
+        EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "École", "Alpha"})) << settings;
+        EXPECT_EQ(form->favouritesList->itemIndex(), selected) << settings;
+        EXPECT_TRUE(form->close()) << settings;
+        EXPECT_EQ(readFile(QStringLiteral("FavFonts.qgv")), favourites) << settings;
+        gv::app::destroyWindows();
+    }
+}
+
 TEST(TableWindow, SampleWithALineBreakComesBackAsItsFirstLine)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
