@@ -90,6 +90,8 @@ PreviewWindow::PreviewWindow()
 {
     setObjectName(QStringLiteral("Prev"));
     setWindowTitle(QStringLiteral("Preview Fonts"));
+    // Hints (the list's count, the controls') show without a click into the window first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);

@@ -46,6 +46,8 @@ TableWindow::TableWindow()
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
     setAutoFillBackground(true);
+    // The cells' hints show without a click into the window first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     buildUi();
     connectHandlers();
 }

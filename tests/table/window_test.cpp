@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace gv::table;
 
@@ -183,6 +184,26 @@ TEST(TableWindow, CellsShowTheirCharactersWithHints)
     }
     EXPECT_EQ(form->characterCells[0]->toolTip(), QStringLiteral("\" Space \", #32"));
     EXPECT_EQ(form->characterCells[33]->toolTip(), QStringLiteral("\" A \", #65"));
+}
+
+TEST(TableWindow, HintsShowWhileAnotherWindowIsActive)
+{
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->show();
+    QWidget other;
+    other.setGeometry(form->frameGeometry().right() + 40, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(form->isActiveWindow());
+    gv::table::CharacterCell *cell = form->characterCells[33];
+    // Through the window system, as a real pointer moves, with no button
+    // held (an earlier test's double-click leaves QTest's button down).
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(form->windowHandle(), cell->mapTo(form, cell->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("\" A \", #65"));
+    QToolTip::hideText();
 }
 
 TEST(TableWindow, OnlyTheExclamationCellTakesTypingAndNoCellTakesEnter)
