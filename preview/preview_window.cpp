@@ -360,6 +360,9 @@ void PreviewWindow::connectHandlers()
         watch(area->viewport());
     fontList->installEventFilter(this);
     installFolderBox->lineEdit()->installEventFilter(this);
+    // The box is its line edit's focus proxy: focus events reach the box,
+    // which hands them to the line edit past any filter.
+    installFolderBox->installEventFilter(this);
 }
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
@@ -381,14 +384,12 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusIn:
-        if (watched == installFolderBox->lineEdit()) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                onInstallFolderEntered();
-        }
+        if (watched == installFolderBox)
+            onInstallFolderEntered();
         break;
     case QEvent::FocusOut:
-        if (watched == installFolderBox->lineEdit()) {
+        // Its own drop-down and another window taking the focus are no leaving.
+        if (watched == installFolderBox) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
                 onInstallFolderLeft();
@@ -495,6 +496,9 @@ void PreviewWindow::storeStateAndQuit()
         state.sampleTextSize = sampleTextSizeBox->value();
         settings::storePreviewClose(ini, state);
     }
+    // Closing the window from inside the box leaves the box as well.
+    if (focusWidget() == installFolderBox)
+        onInstallFolderLeft();
     saveListFile(settings::kFoldersFileName, installFolderHistory());
     if (!openedFonts().isEmpty())
         onRemoveFontsClicked();
