@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <climits>
 
@@ -85,6 +87,40 @@ void condenseToFit(QWidget *w, const QString &text, int available)
 }
 
 } // namespace
+
+// The preview's text. Every line takes the paragraph format of the line it
+// follows, so the first-line indent lives in the document's blocks; a clear
+// (Remove Fonts, Clear List, Uninstall) gives its empty block the indent back.
+class PreviewWindow::PreviewDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+    void setFirstLineIndent(qreal pixels)
+    {
+        m_firstLineIndent = pixels;
+        applyFirstLineIndent();
+    }
+
+    void clear() override
+    {
+        QTextDocument::clear();
+        applyFirstLineIndent();
+    }
+
+private:
+    void applyFirstLineIndent()
+    {
+        if (!m_firstLineIndent)
+            return;
+        QTextBlockFormat indent;
+        indent.setTextIndent(*m_firstLineIndent);
+        QTextCursor whole(this);
+        whole.select(QTextCursor::Document);
+        whole.mergeBlockFormat(indent);
+    }
+
+    std::optional<qreal> m_firstLineIndent;
+};
 
 PreviewWindow::PreviewWindow()
 {
@@ -143,6 +179,8 @@ void PreviewWindow::buildUi()
 
     previewEdit = new QTextEdit(this);
     previewEdit->setObjectName(QStringLiteral("previewEdit"));
+    m_previewDocument = new PreviewDocument(previewEdit);
+    previewEdit->setDocument(m_previewDocument);
     previewEdit->setGeometry(16, 336, 667, 222);
     previewEdit->setAcceptRichText(true);
     previewEdit->setTabChangesFocus(true);
@@ -461,11 +499,7 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
     base.setPointSize(effectivePointSize(fontNameSizeBox->value()));
     preview->setDefaultFont(base);
     previewEdit->setCurrentFont(base);
-    QTextCursor whole(preview);
-    QTextBlockFormat indent = whole.blockFormat();
-    indent.setTextIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
-    whole.select(QTextCursor::Document);
-    whole.mergeBlockFormat(indent);
+    m_previewDocument->setFirstLineIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
 
     // A value of another type is shown like any registry error; the box stays empty.
     reportErrors([this] {
