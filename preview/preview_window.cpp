@@ -426,10 +426,13 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
             onInstallFolderEntered();
         break;
     case QEvent::FocusOut:
-        // Its own drop-down and another window taking the focus are no leaving.
+        // Its own drop-down (which opens, then takes the focus into its
+        // list) and another window taking the focus are no leaving.
         if (watched == installFolderBox) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            const QWidget *to = QApplication::focusWidget();
+            const bool intoDropDown = to && to->window() == installFolderBox->view()->window();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !intoDropDown)
                 onInstallFolderLeft();
         }
         break;

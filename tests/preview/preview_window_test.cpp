@@ -267,7 +267,8 @@ void typeFolder(gv::preview::PreviewWindow *prev, const QString &folder)
 TEST(PreviewWindow, EnteringTheInstallFolderBoxWidensItsDropDown)
 {
     PreviewSeams seams;
-    writeFile(workDir() + "/Folders.qgv", "/home/user/Fonts/Collections/Humanist Sans and Serif Families\r\n");
+    const QString kLongFolder = "/home/user/Fonts/Collections/Humanist Sans and Serif Families";
+    writeFile(workDir() + "/Folders.qgv", (kLongFolder + "\r\n").toUtf8());
     const struct {
         const char *way;
         std::function<void(gv::preview::PreviewWindow *)> enter;
@@ -285,6 +286,8 @@ TEST(PreviewWindow, EnteringTheInstallFolderBoxWidensItsDropDown)
         prev->installFolderBox->showPopup();
         EXPECT_GE(prev->installFolderBox->view()->window()->width(), 250) << w.way;
         prev->installFolderBox->hidePopup();
+        // Its own drop-down took the focus for a while: that is no leaving.
+        EXPECT_EQ(folderHistory(prev), QStringList{kLongFolder}) << w.way;
         gv::app::destroyWindows();
     }
 }
