@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <climits>
 
@@ -86,10 +88,46 @@ void condenseToFit(QWidget *w, const QString &text, int available)
 
 } // namespace
 
+// The preview's text. Every line takes the paragraph format of the line it
+// follows, so the first-line indent lives in the document's blocks; a clear
+// (Remove Fonts, Clear List, Uninstall) gives its empty block the indent back.
+class PreviewWindow::PreviewDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+    void setFirstLineIndent(qreal pixels)
+    {
+        m_firstLineIndent = pixels;
+        applyFirstLineIndent();
+    }
+
+    void clear() override
+    {
+        QTextDocument::clear();
+        applyFirstLineIndent();
+    }
+
+private:
+    void applyFirstLineIndent()
+    {
+        if (!m_firstLineIndent)
+            return;
+        QTextBlockFormat indent;
+        indent.setTextIndent(*m_firstLineIndent);
+        QTextCursor whole(this);
+        whole.select(QTextCursor::Document);
+        whole.mergeBlockFormat(indent);
+    }
+
+    std::optional<qreal> m_firstLineIndent;
+};
+
 PreviewWindow::PreviewWindow()
 {
     setObjectName(QStringLiteral("Prev"));
     setWindowTitle(QStringLiteral("Preview Fonts"));
+    // Hints (the list's count, the controls') show without a click into the window first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
@@ -141,6 +179,8 @@ void PreviewWindow::buildUi()
 
     previewEdit = new QTextEdit(this);
     previewEdit->setObjectName(QStringLiteral("previewEdit"));
+    m_previewDocument = new PreviewDocument(previewEdit);
+    previewEdit->setDocument(m_previewDocument);
     previewEdit->setGeometry(16, 336, 667, 222);
     previewEdit->setAcceptRichText(true);
     previewEdit->setTabChangesFocus(true);
@@ -358,6 +398,9 @@ void PreviewWindow::connectHandlers()
         watch(area->viewport());
     fontList->installEventFilter(this);
     installFolderBox->lineEdit()->installEventFilter(this);
+    // The box is its line edit's focus proxy: focus events reach the box,
+    // which hands them to the line edit past any filter.
+    installFolderBox->installEventFilter(this);
 }
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
@@ -379,16 +422,17 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusIn:
-        if (watched == installFolderBox->lineEdit()) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                onInstallFolderEntered();
-        }
+        if (watched == installFolderBox)
+            onInstallFolderEntered();
         break;
     case QEvent::FocusOut:
-        if (watched == installFolderBox->lineEdit()) {
+        // Its own drop-down (which opens, then takes the focus into its
+        // list) and another window taking the focus are no leaving.
+        if (watched == installFolderBox) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            const QWidget *to = QApplication::focusWidget();
+            const bool intoDropDown = to && to->window() == installFolderBox->view()->window();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !intoDropDown)
                 onInstallFolderLeft();
         }
         break;
@@ -458,11 +502,7 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
     base.setPointSize(effectivePointSize(fontNameSizeBox->value()));
     preview->setDefaultFont(base);
     previewEdit->setCurrentFont(base);
-    QTextCursor whole(preview);
-    QTextBlockFormat indent = whole.blockFormat();
-    indent.setTextIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
-    whole.select(QTextCursor::Document);
-    whole.mergeBlockFormat(indent);
+    m_previewDocument->setFirstLineIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
 
     // A value of another type is shown like any registry error; the box stays empty.
     reportErrors([this] {
@@ -493,6 +533,9 @@ void PreviewWindow::storeStateAndQuit()
         state.sampleTextSize = sampleTextSizeBox->value();
         settings::storePreviewClose(ini, state);
     }
+    // Closing the window from inside the box leaves the box as well.
+    if (focusWidget() == installFolderBox)
+        onInstallFolderLeft();
     saveListFile(settings::kFoldersFileName, installFolderHistory());
     if (!openedFonts().isEmpty())
         onRemoveFontsClicked();

@@ -150,6 +150,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class PreviewDocument;
+
     void buildUi();
     void buildPanel();
     void connectHandlers();
@@ -160,6 +162,7 @@ private:
     void selectQuietly(int row);
     void selectPreviewRange(const PreviewText &text, int start, int length);
     PreviewSizes previewSizes() const;
+    PreviewDocument *m_previewDocument = nullptr; // previewEdit's, owned by it
     std::unique_ptr<AnchorSet> m_windowAnchors;
     std::unique_ptr<AnchorSet> m_panelAnchors;
     PreviewSaver m_saver;

@@ -1,5 +1,6 @@
 #include "table/font_lists.h"
 
+#include <QCollator>
 #include <algorithm>
 
 namespace gv::table {
@@ -20,11 +21,11 @@ int indexOfIgnoringCase(const QStringList &list, const QString &name)
     return -1;
 }
 
-QStringList sortedIgnoringCase(QStringList list)
+QStringList sortedAlphabetically(QStringList list, const QLocale &locale)
 {
-    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(list.begin(), list.end(), collator);
     return list;
 }
 

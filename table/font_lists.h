@@ -1,5 +1,6 @@
 #pragma once
 // Rules of the font list and the favourites list, on plain string lists.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,8 @@ namespace gv::table {
 QStringList withoutDefaultEntry(QStringList families);
 // Position of the first entry equal to name without regard to case, or -1.
 int indexOfIgnoringCase(const QStringList &list, const QString &name);
-// Alphabetical without regard to case; equal names keep their order.
-QStringList sortedIgnoringCase(QStringList list);
+// In the alphabetical order of locale's language, without regard to case;
+// names equal in that order keep theirs.
+QStringList sortedAlphabetically(QStringList list, const QLocale &locale = QLocale());
 
 } // namespace gv::table

@@ -46,6 +46,8 @@ TableWindow::TableWindow()
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
     setAutoFillBackground(true);
+    // The cells' hints show without a click into the window first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     buildUi();
     connectHandlers();
 }
@@ -65,6 +67,9 @@ void TableWindow::initialize()
     const IniFile ini(settings::kSettingsFileName);
     fillFontList();
     fontNameBar->clear();
+    // The favourites file outlives the settings: a user who deleted the
+    // settings still has the list, and the close would otherwise empty it.
+    favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
     std::optional<int> storedScrollPosition;
     if (!settings::hasStoredState(ini)) {
         sampleEdit->setPlainText(kDefaultSample);
@@ -80,7 +85,6 @@ void TableWindow::initialize()
         // Applied after the creation's own arrangement below, so the
         // position survives a restart.
         storedScrollPosition = stored.scrollerPoz;
-        favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
         favouritesList->setItemIndex(stored.favFontsPoz);
         if (!stored.showTable)
             setTableShown(false);
@@ -220,7 +224,7 @@ void TableWindow::onFontListCaptionDoubleClicked() { fillFontList(); }
 void TableWindow::onFavouritesCaptionDoubleClicked()
 {
     const int selected = favouritesList->itemIndex();
-    favouritesList->setEntries(sortedIgnoringCase(favouritesList->entries()));
+    favouritesList->setEntries(sortedAlphabetically(favouritesList->entries()));
     favouritesList->setItemIndex(selected);
 }
 

@@ -28,6 +28,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
+#include <functional>
 
 using namespace gv::preview;
 
@@ -218,6 +220,163 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxKeepsTheHistoryMostRecentFirst)
     EXPECT_EQ(prev->installFolderBox->currentText(), "/opt/new");
     prev->onInstallFolderEntered();
     EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250);
+}
+
+namespace {
+
+QStringList folderHistory(const gv::preview::PreviewWindow *prev)
+{
+    QStringList items;
+    for (int i = 0; i < prev->installFolderBox->count(); ++i)
+        items << prev->installFolderBox->itemText(i);
+    return items;
+}
+
+gv::preview::PreviewWindow *shownPreviewWindow()
+{
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    prev->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(prev));
+    return prev;
+}
+
+// Keys go where the keyboard sends them: to an open drop-down first.
+QWidget *keyTarget() { return QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget(); }
+
+// Escape closes an open drop-down, as the user's first click elsewhere does.
+void closeDropDown()
+{
+    if (QWidget *dropDown = QApplication::activePopupWidget())
+        QTest::keyClick(dropDown, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Clicks into the box and types folder over its text.
+void typeFolder(gv::preview::PreviewWindow *prev, const QString &folder)
+{
+    QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), prev->installFolderBox);
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(keyTarget(), folder);
+    ASSERT_EQ(prev->installFolderBox->currentText(), folder);
+}
+
+} // namespace
+
+TEST(PreviewWindow, EnteringTheInstallFolderBoxWidensItsDropDown)
+{
+    PreviewSeams seams;
+    const QString kLongFolder = "/home/user/Fonts/Collections/Humanist Sans and Serif Families";
+    writeFile(workDir() + "/Folders.qgv", (kLongFolder + "\r\n").toUtf8());
+    const struct {
+        const char *way;
+        std::function<void(gv::preview::PreviewWindow *)> enter;
+    } ways[] = {
+        {"click", [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton); }},
+        {"focus by program", [](gv::preview::PreviewWindow *prev) { prev->installFolderBox->setFocus(Qt::OtherFocusReason); }},
+        {"focus by shortcut", [](gv::preview::PreviewWindow *prev) { prev->installFolderBox->lineEdit()->setFocus(Qt::ShortcutFocusReason); }},
+    };
+    for (const auto &w : ways) {
+        gv::preview::PreviewWindow *prev = shownPreviewWindow();
+        EXPECT_LT(prev->installFolderBox->view()->minimumWidth(), 250) << w.way;
+        w.enter(prev);
+        EXPECT_TRUE(prev->installFolderBox->hasFocus()) << w.way;
+        EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250) << w.way;
+        prev->installFolderBox->showPopup();
+        EXPECT_GE(prev->installFolderBox->view()->window()->width(), 250) << w.way;
+        prev->installFolderBox->hidePopup();
+        // Its own drop-down took the focus for a while: that is no leaving.
+        EXPECT_EQ(folderHistory(prev), QStringList{kLongFolder}) << w.way;
+        gv::app::destroyWindows();
+    }
+}
+
+TEST(PreviewWindow, LeavingTheInstallFolderBoxPutsTheTypedFolderFirstInTheFolderList)
+{
+    PreviewSeams seams;
+    writeFile(workDir() + "/Folders.qgv", "/srv/fonts\r\n");
+    gv::preview::PreviewWindow *prev = shownPreviewWindow();
+    // Typing opens the drop-down of the folders; Tab leaves through it, a
+    // click elsewhere first closes it.
+    const struct {
+        const char *folder;
+        const char *way;
+        std::function<void()> leave;
+        QStringList history;
+    } steps[] = {
+        {"/home/user/Fonts/first", "Tab", [] { QTest::keyClick(keyTarget(), Qt::Key_Tab); },
+         {"/home/user/Fonts/first", "/srv/fonts"}},
+        {"/home/user/Fonts/second", "click elsewhere",
+         [prev] {
+             closeDropDown();
+             QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+         },
+         {"/home/user/Fonts/second", "/home/user/Fonts/first", "/srv/fonts"}},
+        {"/home/user/Fonts/third", "focus moved by program",
+         [prev] {
+             closeDropDown();
+             prev->previewEdit->setFocus(Qt::OtherFocusReason);
+         },
+         {"/home/user/Fonts/third", "/home/user/Fonts/second", "/home/user/Fonts/first", "/srv/fonts"}},
+        // A folder the list holds in another case moves first as stored.
+        {"/SRV/FONTS", "Shift+Tab", [] { QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier); },
+         {"/srv/fonts", "/home/user/Fonts/third", "/home/user/Fonts/second", "/home/user/Fonts/first"}},
+    };
+    QStringList before{"/srv/fonts"};
+    for (const auto &step : steps) {
+        typeFolder(prev, QLatin1String(step.folder));
+        EXPECT_EQ(folderHistory(prev), before) << step.way;
+        step.leave();
+        EXPECT_NE(QApplication::focusWidget(), prev->installFolderBox) << step.way;
+        EXPECT_EQ(folderHistory(prev), step.history) << step.way;
+        EXPECT_EQ(prev->installFolderBox->currentText(), QLatin1String(step.folder)) << step.way;
+        before = step.history;
+    }
+    // Closing the window while in the box leaves it too.
+    typeFolder(prev, "/home/user/Fonts/last");
+    EXPECT_TRUE(prev->close());
+    EXPECT_EQ(readFile(workDir() + "/Folders.qgv"),
+              "/home/user/Fonts/last\r\n/srv/fonts\r\n/home/user/Fonts/third\r\n/home/user/Fonts/second\r\n"
+              "/home/user/Fonts/first\r\n");
+}
+
+TEST(PreviewWindow, AnotherWindowTakingTheFocusIsNoLeavingOfTheInstallFolderBox)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = shownPreviewWindow();
+    typeFolder(prev, "/home/user/Fonts/typed");
+    QWidget other;
+    other.setGeometry(prev->frameGeometry().right() + 40, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(folderHistory(prev).isEmpty());
+    prev->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prev));
+    EXPECT_EQ(QApplication::focusWidget(), prev->installFolderBox);
+    EXPECT_TRUE(folderHistory(prev).isEmpty());
+    QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+    EXPECT_EQ(folderHistory(prev), QStringList{"/home/user/Fonts/typed"});
+}
+
+TEST(PreviewWindow, HintsShowWhileAnotherWindowIsActive)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
+    prev->show();
+    QWidget other;
+    other.setGeometry(prev->frameGeometry().right() + 40, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(prev->isActiveWindow());
+    QWidget *list = prev->fontList->viewport();
+    QTest::mouseRelease(prev->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1)); // no button held
+    QTest::mouseMove(prev->windowHandle(), list->mapTo(prev, QPoint(list->width() / 2, list->height() - 5)));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), "2");
+    QToolTip::hideText();
 }
 
 TEST(PreviewWindow, DoubleClickOnTheInstallFolderBoxChoosesAFolder)

@@ -1,12 +1,14 @@
 // Remove Fonts, Clear List, Delete Font, Save Fonts and the font list's keys.
 #include "tests/preview/preview_fixture.h"
 
+#include "documents/rtf_writer.h"
 #include "platform/font_table.h"
 #include "preview/preview_text.h"
 #include "preview/progress_gauge.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <functional>
 
 using namespace gv::preview;
 
@@ -178,6 +181,41 @@ TEST(DeleteFont, AnEntryNotFoundInThePreviewStillLeavesTheLists)
     EXPECT_EQ(previewText(prev), before);
     EXPECT_EQ(listItems(prev), (QStringList{"Alpha Glyph Test", "Gamma Glyph Test"}));
     EXPECT_EQ(gv::fonts::loadCount(testFont(kThree[1])), 0);
+}
+
+TEST(EmptiedPreview, KeepsItsFirstLineIndentOfFivePoints)
+{
+    const struct {
+        const char *way;
+        std::function<void(gv::preview::PreviewWindow *)> empty;
+    } ways[] = {
+        {"Remove Fonts", [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(prev->removeFontsButton, Qt::LeftButton); }},
+        {"Clear List", [](gv::preview::PreviewWindow *prev) { prev->clearListAction->trigger(); }},
+        {"Delete Font on the only entry",
+         [](gv::preview::PreviewWindow *prev) {
+             prev->fontList->setCurrentRow(0);
+             prev->deleteFontAction->trigger();
+         }},
+        {"Uninstall Fonts", [](gv::preview::PreviewWindow *prev) { prev->onUninstallFontsClicked(); }},
+    };
+    for (const auto &w : ways) {
+        PreviewSeams seams;
+        gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf"});
+        const int dpi = prev->previewEdit->logicalDpiX();
+        w.empty(prev);
+        ASSERT_EQ(prev->fontList->count(), 0) << w.way;
+        seams.openAnswer = {testFont("plain_beta_glyph_test.ttf")};
+        prev->onOpenFontsClicked();
+        ASSERT_EQ(prev->fontList->count(), 1) << w.way;
+        const QTextDocument &preview = *prev->previewEdit->document();
+        for (QTextBlock block = preview.begin(); block.isValid(); block = block.next())
+            EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 5.0 * dpi / 72.0) << w.way << ", line " << block.blockNumber();
+        const QByteArray rtf = gv::documents::documentToRtf(preview, dpi);
+        EXPECT_TRUE(rtf.contains("\\pard\\fi100")) << w.way;
+        EXPECT_FALSE(rtf.contains("\\fi0")) << w.way;
+        prev->onRemoveFontsClicked();
+        gv::app::destroyWindows();
+    }
 }
 
 TEST(FontListKeys, DelDeletesCtrlDelClearsCtrlSSaves)

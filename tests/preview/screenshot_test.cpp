@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
@@ -48,4 +50,29 @@ TEST(PreviewScreenshot, FiveFontsOneSelected)
     EXPECT_TRUE(prev->grab().save(dir + "/preview-wide.png"));
     prev->onRemoveFontsClicked();
     QDir(downloads).removeRecursively();
+}
+
+// Under a real display (-platform xcb in Xvfb) only: the whole screen with
+// the install-folder box's drop-down open over long folders, as
+// $GLYPHVANE_SCREENSHOT_DIR/preview-folder-history.png.
+TEST(PreviewScreenshot, FolderHistoryDropDown)
+{
+    const QString dir = qEnvironmentVariable("GLYPHVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "run with -platform xcb and GLYPHVANE_SCREENSHOT_DIR to write the screenshot";
+    PreviewSeams seams;
+    writeFile(workDir() + "/Folders.qgv", "/home/user/Fonts/Collections/Humanist Sans and Serif Families\r\n"
+                                          "/home/user/Fonts/Projects/Annual Report/Licensed Display Faces\r\n"
+                                          "/home/user/.local/share/fonts\r\n");
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    prev->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prev));
+    prev->installFolderBox->setEditText("/home/user/.local/share/fonts"); // not the test's own data folder
+    QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+    prev->installFolderBox->showPopup();
+    QTest::qWait(500);
+    QDir().mkpath(dir);
+    EXPECT_EQ(QProcess::execute("import", {"-window", "root", dir + "/preview-folder-history.png"}), 0);
+    prev->installFolderBox->hidePopup();
 }

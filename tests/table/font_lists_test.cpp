@@ -29,8 +29,22 @@ TEST(FontLists, FindsTheFirstMatchWithoutRegardToCase)
     EXPECT_EQ(gv::table::indexOfIgnoringCase({}, "Arial"), -1);
 }
 
-TEST(FontLists, SortsWithoutRegardToCaseKeepingEqualNamesInOrder)
+TEST(FontLists, SortsInTheLocalesAlphabetWithoutRegardToCase)
 {
-    EXPECT_EQ(gv::table::sortedIgnoringCase({"zeta", "Beta", "alpha", "ALPHA", "Gamma"}),
-              (QStringList{"alpha", "ALPHA", "Beta", "Gamma", "zeta"}));
+    const struct {
+        const char *locale;
+        QStringList in, out;
+    } cases[] = {
+        {"en_US", {"zeta", "Beta", "alpha", "ALPHA", "Gamma"}, {"alpha", "ALPHA", "Beta", "Gamma", "zeta"}},
+        {"en_US", {"zeta", "École", "Ecru", "echo"}, {"echo", "École", "Ecru", "zeta"}},
+        {"en_US", {"Жук", "zeta", "Арфа"}, {"zeta", "Арфа", "Жук"}},
+        {"ru_RU", {"zeta", "Жук", "École", "арфа", "Арфа"}, {"арфа", "Арфа", "Жук", "École", "zeta"}},
+        // Ö is a letter after z in Swedish, an O in German.
+        {"sv_SE", {"Öl", "zeta", "Ober"}, {"Ober", "zeta", "Öl"}},
+        {"de_DE", {"Öl", "zeta", "Ober", "Pasta"}, {"Ober", "Öl", "Pasta", "zeta"}},
+        {"en_US", {}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gv::table::sortedAlphabetically(c.in, QLocale(QLatin1String(c.locale))), c.out)
+            << c.locale << ": " << c.in.join(',').toStdString();
 }

@@ -234,6 +234,27 @@ TEST(FontSelection, SortingTheFavouritesOnceKeepsTheSelectedPosition)
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"alpha", "Beta", "zeta", "DejaVu Sans"}));
 }
 
+TEST(FontSelection, SortingTheFavouritesFollowsTheUsersAlphabet)
+{
+    const struct {
+        const char *locale;
+        QStringList sorted;
+    } cases[] = {
+        {"en_US", {"alpha", "École", "zeta", "Арфа", "Жук"}},
+        {"ru_RU", {"Арфа", "Жук", "alpha", "École", "zeta"}},
+    };
+    const QLocale before;
+    for (const auto &c : cases) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        writeFile(QStringLiteral("FavFonts.qgv"), QStringLiteral("Жук\nzeta\nÉcole\nАрфа\nalpha\n").toUtf8());
+        gv::table::TableWindow *form = shownTableWindow();
+        QTest::mouseDClick(form->favouritesCaption, Qt::LeftButton);
+        EXPECT_EQ(form->favouritesList->entries(), c.sorted) << c.locale;
+        gv::app::destroyWindows();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(FontSelection, RefillingTheFontListShowsNewFamiliesAndSelectsNothing)
 {
     gv::table::TableWindow *form = shownTableWindow();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 
 using namespace gv::table;
 
@@ -183,6 +184,26 @@ TEST(TableWindow, CellsShowTheirCharactersWithHints)
     }
     EXPECT_EQ(form->characterCells[0]->toolTip(), QStringLiteral("\" Space \", #32"));
     EXPECT_EQ(form->characterCells[33]->toolTip(), QStringLiteral("\" A \", #65"));
+}
+
+TEST(TableWindow, HintsShowWhileAnotherWindowIsActive)
+{
+    gv::table::TableWindow *form = gv::app::createTableWindow();
+    form->show();
+    QWidget other;
+    other.setGeometry(form->frameGeometry().right() + 40, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(form->isActiveWindow());
+    gv::table::CharacterCell *cell = form->characterCells[33];
+    // Through the window system, as a real pointer moves, with no button
+    // held (an earlier test's double-click leaves QTest's button down).
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(form->windowHandle(), cell->mapTo(form, cell->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("\" A \", #65"));
+    QToolTip::hideText();
 }
 
 TEST(TableWindow, OnlyTheExclamationCellTakesTypingAndNoCellTakesEnter)
@@ -356,6 +377,31 @@ TEST(TableWindow, InstalledWithoutItsSectionGetsTheDefaultsAndAHiddenTable)
     // Nothing arranged a hidden table at cell size 50: the form's geometry stays.
     for (int k = 1; k <= 224; ++k)
         EXPECT_EQ(form->characterCells[size_t(k - 1)]->geometry(), gv::table::cells::formGeometry(k)) << k;
+}
+
+TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
+{
+    const QByteArray favourites = QStringLiteral("Zeta\r\nÉcole\r\nAlpha\r\n").toUtf8();
+    const struct {
+        const char *settings;
+        int selected;
+    } cases[] = {
+        {"", -1},                             // no settings file
+        {"[Global]\nInstalled=yes\n", -1}, // settings of a first run
+        {"[Global]\nInstalled=Yes\nCurrentApp=GlyphVane\n", 0},
+    };
+    for (const auto &[settings, selected] : cases) {
+        QFile::remove(QStringLiteral("GlyphVane.conf"));
+        if (*settings)
+            writeSettings(settings);
+        writeFile(QStringLiteral("FavFonts.qgv"), favourites);
+        gv::table::TableWindow *form = gv::app::createTableWindow();
+        EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "École", "Alpha"})) << settings;
+        EXPECT_EQ(form->favouritesList->itemIndex(), selected) << settings;
+        EXPECT_TRUE(form->close()) << settings;
+        EXPECT_EQ(readFile(QStringLiteral("FavFonts.qgv")), favourites) << settings;
+        gv::app::destroyWindows();
+    }
 }
 
 TEST(TableWindow, SampleWithALineBreakComesBackAsItsFirstLine)
