@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/windows.h"
+#include "platform/font_watcher.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
 #include "preview/preview_window.h"
@@ -31,6 +32,9 @@ int runGlyphVane()
     case FirstWindow::None: return 0;
     }
     mainWindow->show();
+    // Fonts installed or removed by anyone reach this copy's list too.
+    fonts::FontWatcher fontWatcher;
+    fontWatcher.start();
     const int code = QApplication::exec();
     destroyWindows();
     return code;
