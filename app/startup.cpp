@@ -8,8 +8,34 @@
 #include "table/table_window.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace gv::app {
+namespace {
+
+// Watching many font folders costs milliseconds: the watch starts once the
+// first window has been painted, not before.
+class StartAfterFirstPaint : public QObject {
+public:
+    StartAfterFirstPaint(QWidget *window, fonts::FontWatcher *watcher) : m_window(window), m_watcher(watcher)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            QMetaObject::invokeMethod(m_watcher, &fonts::FontWatcher::start, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    fonts::FontWatcher *m_watcher;
+};
+
+} // namespace
 
 FirstWindow chooseFirstWindow(const QString &installed, const QString &currentApp)
 {
@@ -31,10 +57,10 @@ int runGlyphVane()
     case FirstWindow::Preview: mainWindow = createPreviewWindow(); break;
     case FirstWindow::None: return 0;
     }
-    mainWindow->show();
     // Fonts installed or removed by anyone reach this copy's list too.
     fonts::FontWatcher fontWatcher;
-    fontWatcher.start();
+    StartAfterFirstPaint startWatching(mainWindow, &fontWatcher);
+    mainWindow->show();
     const int code = QApplication::exec();
     destroyWindows();
     return code;

@@ -233,11 +233,23 @@ void FontOperations::installFonts()
         if (QDir::cleanPath(folder) == QDir::cleanPath(userFontsFolder()))
             QDir().mkpath(userFontsFolder());
         InstallFolder target{folder};
-        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
-            const FontEntry entry = m_openedFonts.at(i);
-            installEntry(entry, target);
-            OperationRunner::processPendingMessages();
+        // The system is told once, after the last file, also when an error
+        // ends the run early: each notice re-reads every installed face.
+        const auto tell = [&target] {
+            if (target.installedAny)
+                fonts::broadcast(target.folder);
+        };
+        try {
+            for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+                const FontEntry entry = m_openedFonts.at(i);
+                installEntry(entry, target);
+                OperationRunner::processPendingMessages();
+            }
+        } catch (...) {
+            tell();
+            throw;
         }
+        tell();
         m_c.applyEnabledStates(StateChange::InstallEnd);
     });
 }
@@ -280,7 +292,7 @@ void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     }
     fonts::unload(entry.path);
     fonts::load(destination);
-    fonts::broadcast(folder);
+    target.installedAny = true;
     QString line = fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
     if (!target.unseenReason.isEmpty())
         line += QStringLiteral(", but other programs will not see it: ") + target.unseenReason;
@@ -294,10 +306,16 @@ void FontOperations::uninstallFonts()
         m_c.applyEnabledStates(StateChange::UninstallStart);
         m_runner.clearMessages();
         const QString folder = m_c.installFolderBox->currentText();
-        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
-            const FontEntry entry = m_openedFonts.at(i);
-            uninstallEntry(entry, folder);
-            OperationRunner::processPendingMessages();
+        // Told once, after the last entry, as Install does.
+        try {
+            for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+                const FontEntry entry = m_openedFonts.at(i);
+                uninstallEntry(entry, folder);
+                OperationRunner::processPendingMessages();
+            }
+        } catch (...) {
+            fonts::broadcast(folder);
+            throw;
         }
         fonts::broadcast(folder);
         // The old desktop refresh has no window to go to here; the lookup finds none.
@@ -335,7 +353,6 @@ void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
         }
     }
     fonts::unload(pathInFolder(folder, fileName));
-    fonts::broadcast(folder);
     QString line = registered + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face + QLatin1Char(' ');
     int deleteError = 0;
     // A file is deleted only when Install put it there, or it is this very

@@ -77,6 +77,7 @@ private:
         QString folder;
         bool decided = false;  // looked up in fontconfig's configuration
         QString unseenReason;  // why other programs will not see it; empty when they do
+        bool installedAny = false;
     };
     void installEntry(const FontEntry &entry, InstallFolder &target);
     void uninstallEntry(const FontEntry &entry, const QString &folder);

@@ -57,6 +57,8 @@ int run(const QString &folder, const QStringList &files)
     gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
     gv::preview::PreviewWindow *prev = files.isEmpty() ? nullptr : openPreview(folder, files);
+    if (prev)
+        prev->show();
     gv::fonts::FontWatcher watcher;
     watcher.start();
     QObject::connect(&watcher, &gv::fonts::FontWatcher::noticed, [] { say(QStringLiteral("notice")); });
