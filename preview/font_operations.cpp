@@ -62,10 +62,16 @@ void recordInstalledFile(const QString &destination, const QString &valueName)
     key->close();
 }
 
-bool takeInstalledFileRecord(const QString &path)
+bool installedFileRecorded(const QString &path)
 {
     auto key = RegistryKey::open(kInstalledFilesKey);
-    return key && key->deleteValue(path);
+    return key && key->valueExists(path);
+}
+
+void forgetInstalledFile(const QString &path)
+{
+    if (auto key = RegistryKey::open(kInstalledFilesKey))
+        key->deleteValue(path);
 }
 
 const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
@@ -357,8 +363,12 @@ void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     int deleteError = 0;
     // A file is deleted only when Install put it there, or it is this very
     // font: never a different file that happens to carry the name.
-    if (!registered.isEmpty() && (takeInstalledFileRecord(registered) || sameBytes(entry.path, registered))) {
+    if (!registered.isEmpty() && (installedFileRecorded(registered) || sameBytes(entry.path, registered))) {
         deleteError = files::deleteFile(registered);
+        // The record goes after the file: a run cut short between the two
+        // leaves a record of a missing file, never a file nobody may delete.
+        if (deleteError == 0 || deleteError == ENOENT)
+            forgetInstalledFile(registered);
         if (deleteError == 0)
             forgetFolderIfEmpty(folderOfFile(registered));
     }

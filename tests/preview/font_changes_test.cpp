@@ -204,7 +204,10 @@ TEST(FontChanges, CopiesInstallingIntoTheirOwnFoldersAtOnceKeepEveryFolderInTheC
     folders.sort();
     EXPECT_EQ(own, folders);
     const QString listed = fcList();
+    // The copies' changes may reach the running copy as more than one burst:
+    // the last notice comes at most a burst's length after the last change.
     ASSERT_TRUE(running.waitForNotice());
+    running.noticesWithin(2500);
     const QStringList runningList = running.refill();
     for (const auto &c : copies) {
         EXPECT_TRUE(listed.contains(c.family)) << c.family;
