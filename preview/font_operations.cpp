@@ -51,15 +51,20 @@ bool sameBytes(const QString &a, const QString &b)
 // Every file Install copied, or found already there with the same bytes:
 // value name the destination path, data the font value's name. Only these
 // files are Uninstall's to delete.
+// A failure is reported as the font value's, which is what the user asked for.
 void recordInstalledFile(const QString &destination, const QString &valueName)
 {
-    if (!createRegistryKey(kInstalledFilesKey))
-        throw PlatformError(failedToSetData(destination));
-    auto key = RegistryKey::open(kInstalledFilesKey);
-    if (!key)
-        throw PlatformError(failedToSetData(destination));
-    key->writeString(destination, valueName);
-    key->close();
+    try {
+        auto key = createRegistryKey(kInstalledFilesKey) ? RegistryKey::open(kInstalledFilesKey) : nullptr;
+        if (!key)
+            throw PlatformError(failedToSetData(valueName));
+        key->writeString(destination, valueName);
+        key->close();
+    } catch (const PlatformError &error) {
+        if (error.message() == failedToSetData(destination))
+            throw PlatformError(failedToSetData(valueName));
+        throw;
+    }
 }
 
 bool installedFileRecorded(const QString &path)
