@@ -4,10 +4,12 @@
 
 namespace gv::documents {
 
-// The family the system lists a font under and its file path.
+// The family the system lists a font under, its file path, and the style
+// name of the file's face ("Regular", "Bold"...; empty when unknown).
 struct FontEntry {
     QString family;
     QString path;
+    QString style;
 };
 
 } // namespace gv::documents

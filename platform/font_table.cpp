@@ -230,6 +230,11 @@ void notifyApplication()
 void broadcast(const QString &folder)
 {
     refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder);
+    noticeFromElsewhere();
+}
+
+void noticeFromElsewhere()
+{
     releaseUnloadedFromQt();
     fontconfig::reinitialize();
     table().reinitialized = true;
@@ -240,6 +245,8 @@ QStringList familiesInFile(const QString &path)
 {
     return fontconfig::familiesOfFile(path);
 }
+
+QString styleInFile(const QString &path) { return fontconfig::firstStyleOfFile(path); }
 
 void resetAll()
 {

@@ -50,9 +50,14 @@ void notifyApplication();
 // the cache refresh. Qt's own font database is rebuilt on its next use, so
 // the program's widgets can draw fonts installed into a font folder.
 void broadcast(const QString &folder = QString());
+// The notice another program's change gives (see FontWatcher): the list is
+// stale and fontconfig re-read here, so the next list shows the change.
+void noticeFromElsewhere();
 
 // Families a font file holds, read straight from the file (empty if broken).
 QStringList familiesInFile(const QString &path);
+// The style name of a font file's first face; empty if broken.
+QString styleInFile(const QString &path);
 
 // Undoes every load, forgets the list, and re-reads fontconfig if a broadcast
 // changed it: a clean table (between tests).

@@ -1,11 +1,15 @@
 #include "platform/fontconfig_fonts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <sys/stat.h>
 #include <fontconfig/fontconfig.h>
 // after fontconfig.h, which it needs
 #include <fontconfig/fcfreetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <memory>
 
 namespace gv::fonts::fontconfig {
@@ -24,20 +28,62 @@ QString firstFamily(FcPattern *pattern)
     return QString::fromUtf8(reinterpret_cast<const char *>(family));
 }
 
-QStringList queryFamiliesOfFile(const QByteArray &file)
+QString firstStyle(FcPattern *pattern)
 {
+    FcChar8 *style = nullptr;
+    if (FcPatternGetString(pattern, FC_STYLE, 0, &style) != FcResultMatch || !style)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(style));
+}
+
+// fontconfig names a face whose names it cannot read after its file, so a
+// damaged file would pass for a family of its own; FreeType has the last
+// word: the first face must open with glyphs and a family name, and its
+// first mapped glyph must load.
+bool hasDrawableFace(const QByteArray &file)
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+    }();
+    if (!library)
+        return false;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.constData(), 0, &face) != 0)
+        return false;
+    bool drawable = face->num_glyphs > 0 && face->family_name && *face->family_name;
+    if (drawable) {
+        FT_UInt glyph = 0;
+        FT_Get_First_Char(face, &glyph);
+        drawable = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0;
+    }
+    FT_Done_Face(face);
+    return drawable;
+}
+
+struct QueriedFaces {
+    QStringList families;
+    QString firstStyle;
+};
+
+QueriedFaces queryFacesOfFile(const QByteArray &file)
+{
+    if (!hasDrawableFace(file))
+        return {};
     FontSetPtr faces(FcFontSetCreate());
     int count = 0;
     // -1: every face and every named instance.
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1), nullptr,
                        &count, faces.get());
-    QStringList families;
+    QueriedFaces result;
     for (int i = 0; i < faces->nfont; ++i) {
         const QString family = firstFamily(faces->fonts[i]);
-        if (!family.isEmpty() && !families.contains(family))
-            families << family;
+        if (i == 0)
+            result.firstStyle = firstStyle(faces->fonts[i]);
+        if (!family.isEmpty() && !result.families.contains(family))
+            result.families << family;
     }
-    return families;
+    return result;
 }
 
 // Open Fonts asks for a file's families when it examines the file and again
@@ -70,7 +116,7 @@ bool stampOf(const QByteArray &file, FileStamp *stamp)
 
 struct QueriedFile {
     FileStamp stamp;
-    QStringList families;
+    QueriedFaces faces;
 };
 
 QHash<QString, QueriedFile> &queriedFiles()
@@ -107,7 +153,9 @@ QStringList installedFaceFamilies()
     return families;
 }
 
-QStringList familiesOfFile(const QString &path)
+namespace {
+
+QueriedFaces facesOfFile(const QString &path)
 {
     if (path.isEmpty())
         return {};
@@ -116,16 +164,77 @@ QStringList familiesOfFile(const QString &path)
     FileStamp stamp;
     if (!stampOf(file, &stamp)) {
         cache.remove(path);
-        return queryFamiliesOfFile(file);
+        return queryFacesOfFile(file);
     }
     const auto known = cache.constFind(path);
     if (known != cache.cend() && known->stamp == stamp)
-        return known->families;
-    QStringList families = queryFamiliesOfFile(file);
+        return known->faces;
+    QueriedFaces faces = queryFacesOfFile(file);
     if (cache.size() >= kMaxQueriedFiles)
         cache.clear();
-    cache.insert(path, {stamp, families});
-    return families;
+    cache.insert(path, {stamp, faces});
+    return faces;
+}
+
+QStringList strings(FcStrList *list)
+{
+    QStringList result;
+    if (!list)
+        return result;
+    while (FcChar8 *s = FcStrListNext(list))
+        result << QFile::decodeName(reinterpret_cast<const char *>(s));
+    FcStrListDone(list);
+    return result;
+}
+
+bool sameOrBelow(const QString &folder, const QString &root)
+{
+    return folder == root || (folder.startsWith(root) && (root.endsWith(QLatin1Char('/')) || folder.at(root.size()) == QLatin1Char('/')));
+}
+
+// Symbolic links resolved where the folder exists, so two spellings of one
+// folder compare equal.
+QString canonicalFolder(const QString &folder)
+{
+    const QString canonical = QDir(folder).canonicalPath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
+
+} // namespace
+
+QStringList familiesOfFile(const QString &path) { return facesOfFile(path).families; }
+
+QString firstStyleOfFile(const QString &path) { return facesOfFile(path).firstStyle; }
+
+QStringList fontFolders() { return strings(FcConfigGetFontDirs(FcConfigGetCurrent())); }
+
+QStringList configuredFontFolders() { return strings(FcConfigGetConfigDirs(FcConfigGetCurrent())); }
+
+QStringList configFileFolders()
+{
+    QStringList folders;
+    for (const QString &file : strings(FcConfigGetConfigFiles(FcConfigGetCurrent()))) {
+        const QString folder = QFileInfo(file).isDir() ? file : QFileInfo(file).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+bool scansFolder(const QString &folder)
+{
+    // The configuration as a program started now reads it, without its fonts.
+    FcConfig *config = FcInitLoadConfig();
+    if (!config)
+        return false;
+    const QStringList roots = strings(FcConfigGetConfigDirs(config));
+    FcConfigDestroy(config);
+    const QString wanted = canonicalFolder(folder);
+    for (const QString &root : roots) {
+        if (sameOrBelow(wanted, canonicalFolder(root)))
+            return true;
+    }
+    return false;
 }
 
 void reinitialize()

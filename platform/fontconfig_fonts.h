@@ -11,8 +11,24 @@ namespace gv::fonts::fontconfig {
 QStringList installedFaceFamilies();
 
 // The first family name of each face in a font file, each once, in face order;
-// the names fontconfig (and so Qt) gives them. Empty for a broken file.
+// the names fontconfig (and so Qt) gives them. Empty for a broken file, and for a
+// file whose first face FreeType cannot open with glyphs and a family
+// name, or draw a glyph of.
 QStringList familiesOfFile(const QString &path);
+
+// The style name of a file's first face ("Regular", "Bold Italic"...);
+// empty for a broken file.
+QString firstStyleOfFile(const QString &path);
+
+// Every folder fontconfig reads fonts from, with the folders below them.
+QStringList fontFolders();
+// The font folders the configuration names (existing or not), without those below.
+QStringList configuredFontFolders();
+// The folders holding the configuration files read.
+QStringList configFileFolders();
+// Whether a program started now would read fonts from folder: it is, or lies
+// below, a font folder of the configuration as it stands on disk.
+bool scansFolder(const QString &folder);
 
 // Re-reads the configuration and the font folders (picks up installed and
 // removed fonts and a changed XDG_DATA_HOME).

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/font_table.h"
+#include "platform/fontconfig_dirs.h"
+#include "platform/fontconfig_fonts.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "platform/registry.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,11 +30,70 @@ namespace {
 
 constexpr int kListItemHeight = 12;
 
-QString registryValueName(const FontEntry &entry) { return entry.family + QStringLiteral(" (TrueType)"); }
+QString registryValueName(const QString &face) { return face + QStringLiteral(" (TrueType)"); }
+
+// Whether two files hold the same bytes; a file that cannot be read holds none.
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(kChunk);
+        if (ca.isEmpty() || ca != fb.read(kChunk))
+            return false;
+    }
+    return true;
+}
+
+// Every file Install copied, or found already there with the same bytes:
+// value name the destination path, data the font value's name. Only these
+// files are Uninstall's to delete.
+// A failure is reported as the font value's, which is what the user asked for.
+void recordInstalledFile(const QString &destination, const QString &valueName)
+{
+    try {
+        auto key = createRegistryKey(kInstalledFilesKey) ? RegistryKey::open(kInstalledFilesKey) : nullptr;
+        if (!key)
+            throw PlatformError(failedToSetData(valueName));
+        key->writeString(destination, valueName);
+        key->close();
+    } catch (const PlatformError &error) {
+        if (error.message() == failedToSetData(destination))
+            throw PlatformError(failedToSetData(valueName));
+        throw;
+    }
+}
+
+bool installedFileRecorded(const QString &path)
+{
+    auto key = RegistryKey::open(kInstalledFilesKey);
+    return key && key->valueExists(path);
+}
+
+void forgetInstalledFile(const QString &path)
+{
+    if (auto key = RegistryKey::open(kInstalledFilesKey))
+        key->deleteValue(path);
+}
 
 const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
 
 } // namespace
+
+bool isRegularStyle(const QString &style)
+{
+    static const QStringList regular{QStringLiteral("Regular"), QStringLiteral("Normal"), QStringLiteral("Book"),
+                                     QStringLiteral("Roman"), QStringLiteral("Plain"), QStringLiteral("Standard")};
+    return style.isEmpty() || regular.contains(style, Qt::CaseInsensitive);
+}
+
+QString faceName(const FontEntry &entry)
+{
+    return isRegularStyle(entry.style) ? entry.family : entry.family + QLatin1Char(' ') + entry.style;
+}
 
 FontOperations::FontOperations(const Controls &controls, OperationRunner &runner) : m_c(controls), m_runner(runner) {}
 
@@ -147,7 +209,7 @@ void FontOperations::discoverFamily(const QString &path)
         m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf);
         break;
     case Discovery::Outcome::Found:
-        m_openedFonts.append({found.family, path});
+        m_openedFonts.append({found.family, path, fonts::styleInFile(path)});
         break;
     case Discovery::Outcome::NoDifference:
         break;
@@ -181,40 +243,71 @@ void FontOperations::installFonts()
         // The per-user fonts folder need not exist before the first install.
         if (QDir::cleanPath(folder) == QDir::cleanPath(userFontsFolder()))
             QDir().mkpath(userFontsFolder());
-        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
-            const FontEntry entry = m_openedFonts.at(i);
-            installEntry(entry, m_c.installFolderBox->currentText());
-            OperationRunner::processPendingMessages();
+        InstallFolder target{folder};
+        // The system is told once, after the last file, also when an error
+        // ends the run early: each notice re-reads every installed face.
+        const auto tell = [&target] {
+            if (target.installedAny)
+                fonts::broadcast(target.folder);
+        };
+        try {
+            for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+                const FontEntry entry = m_openedFonts.at(i);
+                installEntry(entry, target);
+                OperationRunner::processPendingMessages();
+            }
+        } catch (...) {
+            tell();
+            throw;
         }
+        tell();
         m_c.applyEnabledStates(StateChange::InstallEnd);
     });
 }
 
-void FontOperations::installEntry(const FontEntry &entry, const QString &folder)
+void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
 {
+    const QString &folder = target.folder;
     const QString fileName = fileNameOf(entry.path);
     const QString destination = pathInFolder(folder, fileName);
+    const QString face = faceName(entry);
+    const QString notInstalled =
+        fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
     const int copyError = files::copyNoReplace(entry.path, destination);
     // A value must never name a file that is not there: without a file at the
-    // destination the entry is reported as not installed. A file that stood
-    // there already is registered and loaded, as a copy onto itself is.
+    // destination the entry is reported as not installed.
     if (!QFileInfo(destination).isFile()) {
-        m_runner.appendMessage(fileName + QStringLiteral(" not installed as ") + entry.family +
-                               QStringLiteral(" in folder ") + folder + QStringLiteral(": ") +
-                               files::errorText(copyError ? copyError : ENOENT) + kCrLf);
+        m_runner.appendMessage(notInstalled + files::errorText(copyError ? copyError : ENOENT) + kCrLf);
         return;
     }
-    const QString valueName = registryValueName(entry);
+    // A file that stood there already is the user's: it is registered only
+    // when it is this very font, as a copy onto itself is.
+    if (copyError != 0 && !sameBytes(entry.path, destination)) {
+        m_runner.appendMessage(notInstalled + QStringLiteral("a different file of that name is already there") + kCrLf);
+        return;
+    }
+    const QString valueName = registryValueName(face);
+    recordInstalledFile(destination, valueName);
     auto key = RegistryKey::open(kFontsKey);
     if (!key)
         throw PlatformError(failedToSetData(valueName));
     key->writeString(valueName, destination);
     key->close();
+    // Other programs read only the folders in fontconfig's configuration; the
+    // folder goes there before the cache refresh, after the file, so that an
+    // Uninstall in another copy that finds the folder empty cannot undo it.
+    if (!target.decided) {
+        target.decided = true;
+        if (!fonts::fontconfig::scansFolder(folder))
+            fonts::fontconfig::addOwnFolder(folder, &target.unseenReason);
+    }
     fonts::unload(entry.path);
     fonts::load(destination);
-    fonts::broadcast(folder);
-    m_runner.appendMessage(fileName + QStringLiteral(" installed as ") + entry.family + QStringLiteral(" in folder ") +
-                           folder + kCrLf);
+    target.installedAny = true;
+    QString line = fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
+    if (!target.unseenReason.isEmpty())
+        line += QStringLiteral(", but other programs will not see it: ") + target.unseenReason;
+    m_runner.appendMessage(line + kCrLf);
 }
 
 void FontOperations::uninstallFonts()
@@ -224,10 +317,16 @@ void FontOperations::uninstallFonts()
         m_c.applyEnabledStates(StateChange::UninstallStart);
         m_runner.clearMessages();
         const QString folder = m_c.installFolderBox->currentText();
-        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
-            const FontEntry entry = m_openedFonts.at(i);
-            uninstallEntry(entry, folder);
-            OperationRunner::processPendingMessages();
+        // Told once, after the last entry, as Install does.
+        try {
+            for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+                const FontEntry entry = m_openedFonts.at(i);
+                uninstallEntry(entry, folder);
+                OperationRunner::processPendingMessages();
+            }
+        } catch (...) {
+            fonts::broadcast(folder);
+            throw;
         }
         fonts::broadcast(folder);
         // The old desktop refresh has no window to go to here; the lookup finds none.
@@ -240,27 +339,57 @@ void FontOperations::uninstallFonts()
 
 void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder)
 {
-    const QString valueName = registryValueName(entry);
+    const QString fileName = fileNameOf(entry.path);
+    const QString face = faceName(entry);
+    // The face's own value, or the family's value an earlier version wrote
+    // for every face; either is this entry's only while it names a file of
+    // this entry's name, so uninstalling one style never takes another's.
+    QStringList names{registryValueName(face)};
+    if (face != entry.family)
+        names << registryValueName(entry.family);
     QString registered;
     if (auto key = RegistryKey::open(kFontsKey)) {
-        registered = key->readString(valueName);
-        if (!registered.isEmpty())
-            key->deleteValue(valueName);
+        for (const QString &name : std::as_const(names)) {
+            const QString data = key->readString(name);
+            if (!data.isEmpty() && fileNameOf(data) == fileName) {
+                registered = data;
+                key->deleteValue(name);
+                break;
+            }
+        }
         try {
             key->close();
         } catch (const PlatformError &) {
             // Failing to delete the value is not reported.
         }
     }
-    fonts::unload(pathInFolder(folder, fileNameOf(entry.path)));
-    fonts::broadcast(folder);
-    QString line = registered + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + entry.family + QLatin1Char(' ');
+    fonts::unload(pathInFolder(folder, fileName));
+    QString line = registered + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face + QLatin1Char(' ');
     int deleteError = 0;
-    if (!registered.isEmpty())
+    // A file is deleted only when Install put it there, or it is this very
+    // font: never a different file that happens to carry the name.
+    if (!registered.isEmpty() && (installedFileRecorded(registered) || sameBytes(entry.path, registered))) {
         deleteError = files::deleteFile(registered);
+        // The record goes after the file: a run cut short between the two
+        // leaves a record of a missing file, never a file nobody may delete.
+        if (deleteError == 0 || deleteError == ENOENT)
+            forgetInstalledFile(registered);
+        if (deleteError == 0)
+            forgetFolderIfEmpty(folderOfFile(registered));
+    }
     if (deleteError != 0)
         line += files::errorText(deleteError);
     m_runner.appendMessage(line + kCrLf);
+}
+
+void FontOperations::forgetFolderIfEmpty(const QString &folder)
+{
+    // Decided under the configuration's lock: a copy installing into the
+    // folder copies its file before it adds the folder, so either the folder
+    // is seen holding that file here or the folder is added again after.
+    fonts::fontconfig::removeOwnFolder(folder, [&folder] {
+        return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    });
 }
 
 // ------------------------------------------------------ removing, copying

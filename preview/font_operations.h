@@ -25,6 +25,17 @@ namespace gv::preview {
 
 class OperationRunner;
 
+// The program's own key: the files Install copied or found identical, which
+// are the only ones Uninstall deletes.
+inline const QString kInstalledFilesKey =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Quillmere\\Glyph Vane\\Installed Files");
+
+// Whether a style name is a family's regular face ("Regular", "Book"...).
+bool isRegularStyle(const QString &style);
+// A face as desktops name it: the family for the regular face, else
+// "<family> <style>".
+QString faceName(const FontEntry &entry);
+
 class FontOperations {
 public:
     struct Controls {
@@ -61,8 +72,16 @@ private:
     void discoverFamily(const QString &path);
     void listEntry(const FontEntry &entry);
     void selectFirstQuietly();
-    void installEntry(const FontEntry &entry, const QString &folder);
+    // The install folder of one Install and whether other programs see it.
+    struct InstallFolder {
+        QString folder;
+        bool decided = false;  // looked up in fontconfig's configuration
+        QString unseenReason;  // why other programs will not see it; empty when they do
+        bool installedAny = false;
+    };
+    void installEntry(const FontEntry &entry, InstallFolder &target);
     void uninstallEntry(const FontEntry &entry, const QString &folder);
+    static void forgetFolderIfEmpty(const QString &folder);
     void unloadListedFonts();
 
     Controls m_c;

@@ -82,7 +82,11 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
     line(entry.path, previewFormat(kPreviewFontFamily, sizes.fileName));
     if (afterFileLine)
         afterFileLine();
-    line(sample, previewFormat(entry.family, sizes.sampleText));
+    // The sample is what a preview is for: drawn in this file's own face.
+    QTextCharFormat sampleFormat = previewFormat(entry.family, sizes.sampleText);
+    if (!entry.style.isEmpty())
+        sampleFormat.setFontStyleName(entry.style);
+    line(sample, sampleFormat);
     line(kSeparator, previewFormat(kPreviewFontFamily, sizes.fontName));
     cursor.setBlockCharFormat(previewFormat(kPreviewFontFamily, sizes.fontName));
     cursor.endEditBlock();

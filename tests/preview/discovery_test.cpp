@@ -1,5 +1,10 @@
 #include "preview/discovery.h"
 
+#include "platform/font_table.h"
+#include "tests/preview/preview_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace gv::preview;
@@ -58,4 +63,39 @@ TEST(Discovery, MessageNamesTheFileWithoutItsFolder)
 {
     EXPECT_EQ(alreadyInstalledMessage("/tmp/f/dejavu_sans_clash.ttf"),
               "Font \"dejavu_sans_clash.ttf\" may be already installed.");
+}
+
+TEST(Discovery, ACutOffFontIsNoFamilyButTheAlreadyInstalledLine)
+{
+    // fontconfig names a face whose names it cannot read after its file; the
+    // first 2,000 bytes of a font are such a face.
+    struct Case {
+        const char *what;
+        QString path;
+        Outcome outcome;
+    };
+    const auto cutOff = [](const QString &font, const QString &name) {
+        const QString cut = gv::test::workDir() + "/" + name;
+        gv::test::writeFile(cut, gv::test::readFile(font).left(2000));
+        return cut;
+    };
+    const QString whole = gv::test::testFont("plain_alpha_glyph_test.ttf");
+    const QString cut = cutOff(whole, "cut_alpha.ttf");
+    QList<Case> cases{
+        {"the whole font", whole, Outcome::Found},
+        {"its first 2,000 bytes (glyphs there, names not)", cut, Outcome::SameCount},
+    };
+    const QString dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (QFile::exists(dejaVu))
+        cases.append({"the first 2,000 bytes of a real font", cutOff(dejaVu, "cut_dejavu.ttf"), Outcome::SameCount});
+    for (const auto &c : cases) {
+        EXPECT_EQ(discoverFamily(c.path).outcome, c.outcome) << c.what;
+        EXPECT_EQ(gv::fonts::familiesInFile(c.path).isEmpty(), c.outcome == Outcome::SameCount) << c.what;
+    }
+
+    gv::test::PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::test::openFonts(seams, {cut, whole});
+    ASSERT_EQ(prev->openedFonts().size(), 1);
+    EXPECT_EQ(prev->openedFonts()[0].path, whole);
+    EXPECT_EQ(gv::test::messageLines(prev), QStringList{alreadyInstalledMessage(cut)});
 }

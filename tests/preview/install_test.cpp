@@ -3,6 +3,7 @@
 #include "tests/preview/preview_fixture.h"
 
 #include "platform/font_table.h"
+#include "platform/fontconfig_dirs.h"
 #include "platform/registry.h"
 #include "table/table_window.h"
 #include "table/table_controls.h"
@@ -102,15 +103,35 @@ TEST(InstallFonts, AFileInsideTheInstallFolderIsRegisteredWhereItLies)
               QStringList{"plain_delta_glyph_test.ttf installed as Delta Glyph Test in folder " + folder});
 }
 
-TEST(InstallFonts, AnExistingFileOfThatNameIsKeptAndRegistered)
+TEST(InstallFonts, AFileAlreadyThereIsRegisteredOnlyWhenItHoldsTheSameBytes)
 {
-    PreviewSeams seams;
-    const QString folder = makeFolder("taken");
-    writeFile(folder + "/plain_alpha_glyph_test.ttf", "an older file");
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
-    prev->onInstallFontsClicked();
-    EXPECT_EQ(readFile(folder + "/plain_alpha_glyph_test.ttf"), "an older file");
-    EXPECT_EQ(registered("Alpha Glyph Test"), folder + "/plain_alpha_glyph_test.ttf");
+    const struct {
+        const char *what;
+        QByteArray existing; // empty: a copy of the source
+        bool installed;
+    } cases[] = {
+        {"a different file", "an older file", false},
+        {"the same font", {}, true},
+    };
+    for (const auto &c : cases) {
+        PreviewSeams seams;
+        const QString folder = makeFolder(QString("taken-%1").arg(c.installed));
+        const QString destination = folder + "/plain_alpha_glyph_test.ttf";
+        const QByteArray existing = c.existing.isEmpty() ? readFile(testFont("plain_alpha_glyph_test.ttf")) : c.existing;
+        writeFile(destination, existing);
+        gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+        prev->onInstallFontsClicked();
+        EXPECT_EQ(readFile(destination), existing) << c.what;
+        EXPECT_EQ(registered("Alpha Glyph Test"), c.installed ? destination : "<none>") << c.what;
+        const QString line = c.installed ? "plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder
+                                         : "plain_alpha_glyph_test.ttf not installed as Alpha Glyph Test in folder " +
+                                               folder + ": a different file of that name is already there";
+        EXPECT_EQ(messageLines(prev).value(0), line) << c.what;
+        // Uninstall takes only what Install took.
+        prev->onUninstallFontsClicked();
+        EXPECT_EQ(QFile::exists(destination), !c.installed) << c.what;
+        gv::app::destroyWindows();
+    }
 }
 
 TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
@@ -219,21 +240,61 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
     EXPECT_TRUE(prev->previewEdit->toPlainText().isEmpty());
 }
 
-TEST(UninstallFonts, TwoEntriesOfOneFamilyLeaveTheFirstCopy)
+TEST(InstallFonts, EveryFaceOfAFamilyHasItsOwnValueAndIsUninstalledByItself)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("duo");
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+    ASSERT_EQ(prev->openedFonts().size(), 2);
+    EXPECT_EQ(prev->openedFonts()[1].style, "Bold");
     prev->onInstallFontsClicked();
-    EXPECT_TRUE(QFile::exists(folder + "/duo_glyph_test_regular.ttf"));
-    EXPECT_EQ(registered("Duo Glyph Test"), folder + "/duo_glyph_test_bold.ttf");
+    EXPECT_EQ(registered("Duo Glyph Test"), folder + "/duo_glyph_test_regular.ttf");
+    EXPECT_EQ(registered("Duo Glyph Test Bold"), folder + "/duo_glyph_test_bold.ttf");
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{"duo_glyph_test_regular.ttf installed as Duo Glyph Test in folder " + folder,
+                           "duo_glyph_test_bold.ttf installed as Duo Glyph Test Bold in folder " + folder}));
     prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev),
-              (QStringList{folder + "/duo_glyph_test_bold.ttf Removed  as font Duo Glyph Test ",
-                           " Removed  as font Duo Glyph Test "}));
-    EXPECT_TRUE(QFile::exists(folder + "/duo_glyph_test_regular.ttf"));
-    EXPECT_FALSE(QFile::exists(folder + "/duo_glyph_test_bold.ttf"));
+              (QStringList{folder + "/duo_glyph_test_regular.ttf Removed  as font Duo Glyph Test ",
+                           folder + "/duo_glyph_test_bold.ttf Removed  as font Duo Glyph Test Bold "}));
+    EXPECT_TRUE(QDir(folder).isEmpty());
     EXPECT_EQ(registered("Duo Glyph Test"), "<none>");
+    EXPECT_EQ(registered("Duo Glyph Test Bold"), "<none>");
+}
+
+TEST(UninstallFonts, AFamilyValueOfAnEarlierVersionIsFoundAndTheUsersOwnFileKept)
+{
+    // Earlier versions wrote one value per family, naming the face installed last,
+    // and kept no record of the files they copied.
+    const struct {
+        const char *what;
+        const char *bytesOf; // the file standing at the registered path
+        bool deleted;
+    } cases[] = {
+        {"the face's own file", "duo_glyph_test_bold.ttf", true},
+        {"another file of that name", "plain_beta_glyph_test.ttf", false},
+    };
+    for (const auto &c : cases) {
+        PreviewSeams seams;
+        const QString folder = makeFolder(QString("old-%1").arg(c.deleted));
+        const QString file = folder + "/duo_glyph_test_bold.ttf";
+        QFile::copy(testFont(c.bytesOf), file);
+        {
+            auto key = gv::RegistryKey::open(gv::kFontsKey);
+            key->writeString("Duo Glyph Test (TrueType)", file);
+            key->close();
+        }
+        gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+        prev->uninstallFontsButton->setEnabled(true);
+        prev->onUninstallFontsClicked();
+        // The regular face's value names another face's file: not the regular entry's.
+        EXPECT_EQ(messageLines(prev), (QStringList{" Removed  as font Duo Glyph Test ",
+                                                   file + " Removed  as font Duo Glyph Test Bold "}))
+            << c.what;
+        EXPECT_EQ(registered("Duo Glyph Test"), "<none>") << c.what;
+        EXPECT_EQ(QFile::exists(file), !c.deleted) << c.what;
+        gv::app::destroyWindows();
+    }
 }
 
 TEST(UninstallFonts, AnEntryNeverRegisteredDeletesNothing)
@@ -298,6 +359,65 @@ TEST(UninstallFonts, AValueOfAnotherTypeStopsBeforeRemoveFonts)
     EXPECT_EQ(enabledStates(prev), states);
     prev->clearListAction->trigger();
     EXPECT_TRUE(prev->openFontsButton->isEnabled());
+}
+
+namespace {
+
+QString fcListFamilies()
+{
+    QProcess p;
+    p.start("fc-list", {":", "family", "style"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(InstallFonts, AFolderFontconfigDoesNotReadIsAddedToTheUsersConfigurationUntilItIsEmpty)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("own fonts & <more>");
+    const QString other = makeFolder("other");
+    writeFile(other + "/keep.txt", "the user's");
+    const QString conf = configHome() + "/fontconfig/conf.d/90-glyphvane.conf";
+    const QString users = configHome() + "/fontconfig/conf.d/50-users-own.conf";
+    QDir().mkpath(QFileInfo(users).absolutePath());
+    writeFile(users, "<?xml version=\"1.0\"?>\n<fontconfig/>\n");
+    // Another copy added its own folder before.
+    ASSERT_TRUE(gv::fonts::fontconfig::addOwnFolder(other));
+
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(gv::fonts::fontconfig::ownFolders(), (QStringList{other, folder}));
+    EXPECT_TRUE(QFileInfo(conf).isFile());
+    // A program started now (a third process) sees both faces.
+    const QString listed = fcListFamilies();
+    EXPECT_TRUE(listed.contains("Duo Glyph Test:style=Regular")) << listed.toStdString();
+    EXPECT_TRUE(listed.contains("Duo Glyph Test:style=Bold")) << listed.toStdString();
+    EXPECT_EQ(messageLines(prev).value(1), "duo_glyph_test_bold.ttf installed as Duo Glyph Test Bold in folder " + folder);
+
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(gv::fonts::fontconfig::ownFolders(), QStringList{other}); // the other still holds a file
+    EXPECT_FALSE(fcListFamilies().contains("Duo Glyph Test"));
+    EXPECT_EQ(readFile(users), "<?xml version=\"1.0\"?>\n<fontconfig/>\n");
+    QFile::remove(other + "/keep.txt");
+    gv::fonts::fontconfig::removeOwnFolder(other, [] { return false; });
+    EXPECT_FALSE(QFile::exists(conf)); // no folder left: no file
+}
+
+TEST(InstallFonts, AConfigurationThatCannotBeWrittenIsSaidInTheMessageLine)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("unseen");
+    // A file where the configuration folder should be.
+    writeFile(configHome() + "/fontconfig", "not a folder");
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder +
+                          ", but other programs will not see it: cannot create folder " + configHome() +
+                          "/fontconfig/conf.d"});
+    EXPECT_EQ(registered("Alpha Glyph Test"), folder + "/plain_alpha_glyph_test.ttf");
 }
 
 TEST(InstallFonts, EndToEndTheFamilyIsSeenByFontconfigAndTheTableWindowUntilUninstalled)

@@ -23,7 +23,10 @@ class FreshDirectoryPerTest : public ::testing::EmptyTestEventListener {
         QDir(root).mkpath(QStringLiteral("work"));
         QDir(root).mkpath(QStringLiteral("data"));
         QDir(root).mkpath(QStringLiteral("cache"));
+        QDir(root).mkpath(QStringLiteral("config"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
+        // The user's own fontconfig configuration is never written by a test.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
         QDir::setCurrent(root + QStringLiteral("/work"));
         // No load of an earlier test stays, and fontconfig sees this test's folders.
@@ -55,6 +58,7 @@ void installFreshDirectoryListener()
 
 QString workDir() { return g_dir->path() + QStringLiteral("/work"); }
 QString dataHome() { return g_dir->path() + QStringLiteral("/data"); }
+QString configHome() { return g_dir->path() + QStringLiteral("/config"); }
 QString sourceDir() { return QStringLiteral(GLYPHVANE_SOURCE_DIR); }
 QString testFontsDir() { return QStringLiteral(GLYPHVANE_BINARY_DIR) + QStringLiteral("/test-fonts"); }
 

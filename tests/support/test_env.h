@@ -1,6 +1,6 @@
 #pragma once
 // Every test runs in a fresh temporary working directory with its own
-// XDG_DATA_HOME and XDG_CACHE_HOME, so no test touches a real settings
+// XDG_DATA_HOME, XDG_CACHE_HOME and XDG_CONFIG_HOME, so no test touches a real settings
 // file, registry file or fonts folder.
 #include <QByteArray>
 #include <QString>
@@ -9,6 +9,7 @@ namespace gv::test {
 
 QString workDir();      // the current test's working directory
 QString dataHome();     // the current test's XDG_DATA_HOME
+QString configHome();   // the current test's XDG_CONFIG_HOME
 QString sourceDir();    // the repository's top folder
 QString testFontsDir(); // generated test fonts
 

@@ -1,0 +1,109 @@
+#include "platform/font_watcher.h"
+
+#include "platform/font_table.h"
+#include "platform/fontconfig_dirs.h"
+#include "platform/fontconfig_fonts.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace gv::fonts {
+namespace {
+
+QString nearestExisting(QString folder)
+{
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return {};
+        folder = up;
+    }
+    return folder;
+}
+
+} // namespace
+
+FontWatcher::FontWatcher(QObject *parent) : QObject(parent)
+{
+    m_quiet.setSingleShot(true);
+    connect(&m_quiet, &QTimer::timeout, this, &FontWatcher::notice);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FontWatcher::onDirectoryChanged);
+}
+
+void FontWatcher::start()
+{
+    QStringList wanted = fontconfig::fontFolders();
+    wanted << fontconfig::configuredFontFolders() << fontconfig::configFileFolders() << userFontsFolder()
+           << fontconfig::userConfigDirectory();
+    m_wanted.clear();
+    for (const QString &folder : std::as_const(wanted)) {
+        const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+        if (!m_wanted.contains(clean))
+            m_wanted << clean;
+    }
+    arm();
+}
+
+QStringList FontWatcher::watchedFolders() const { return m_watcher.directories(); }
+
+void FontWatcher::arm()
+{
+    QSet<QString> watch;
+    m_wantedExisting.clear();
+    for (const QString &folder : std::as_const(m_wanted)) {
+        if (QFileInfo(folder).isDir()) {
+            m_wantedExisting.insert(folder);
+            watch.insert(folder);
+        } else if (const QString above = nearestExisting(folder); !above.isEmpty()) {
+            watch.insert(above);
+        }
+    }
+    QStringList gone;
+    for (const QString &path : m_watcher.directories()) {
+        if (!watch.remove(path))
+            gone << path;
+    }
+    if (!gone.isEmpty())
+        m_watcher.removePaths(gone);
+    if (!watch.isEmpty())
+        m_watcher.addPaths(QStringList(watch.cbegin(), watch.cend()));
+}
+
+void FontWatcher::onDirectoryChanged(const QString &path)
+{
+    if (m_wantedExisting.contains(path)) {
+        changeSeen();
+        return;
+    }
+    // A folder above a missing one: only its appearance is a change.
+    for (const QString &folder : std::as_const(m_wanted)) {
+        if (!m_wantedExisting.contains(folder) && QFileInfo(folder).isDir()) {
+            changeSeen();
+            break;
+        }
+    }
+    arm();
+}
+
+void FontWatcher::changeSeen()
+{
+    if (!m_quiet.isActive()) {
+        m_sinceFirstChange.start();
+        m_quiet.start(kQuietMs);
+        return;
+    }
+    const qint64 left = kLongestWaitMs - m_sinceFirstChange.elapsed();
+    m_quiet.start(int(std::clamp<qint64>(left, 0, kQuietMs)));
+}
+
+void FontWatcher::notice()
+{
+    noticeFromElsewhere();
+    // fontconfig was re-read: folders new below the font folders, or named by
+    // a new configuration file, are watched from now on.
+    start();
+    emit noticed();
+}
+
+} // namespace gv::fonts
