@@ -9,7 +9,7 @@ namespace gv::documents {
 struct FontEntry {
     QString family;
     QString path;
-    QString style;
+    QString style = {};
 };
 
 } // namespace gv::documents

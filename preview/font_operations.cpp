@@ -243,7 +243,8 @@ void FontOperations::installFonts()
         // The per-user fonts folder need not exist before the first install.
         if (QDir::cleanPath(folder) == QDir::cleanPath(userFontsFolder()))
             QDir().mkpath(userFontsFolder());
-        InstallFolder target{folder};
+        InstallFolder target;
+        target.folder = folder;
         // The system is told once, after the last file, also when an error
         // ends the run early: each notice re-reads every installed face.
         const auto tell = [&target] {

@@ -102,15 +102,6 @@ private:
     int m_notices = 0;
 };
 
-QStringList runCopy(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(GLYPHVANE_COPY), args);
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
 QString fcList()
 {
     QProcess p;
