@@ -138,7 +138,8 @@ void TableWindow::closeEvent(QCloseEvent *event)
 
 void TableWindow::contextMenuEvent(QContextMenuEvent *event) { contextMenu->popup(event->globalPos()); }
 
-void TableWindow::fillFontList() { fontList->setEntries(withoutDefaultEntry(fonts::installedFamilies())); }
+// Shown in the user's alphabet; the installed list itself stays in the order its merging relies on.
+void TableWindow::fillFontList() { fontList->setEntries(sortedAlphabetically(withoutDefaultEntry(fonts::installedFamilies()))); }
 
 void TableWindow::fillCells()
 {

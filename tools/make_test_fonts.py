@@ -23,6 +23,7 @@ plain_beta_glyph_test.ttf      "Beta Glyph Test"                   several fonts
 plain_gamma_glyph_test.ttf     "Gamma Glyph Test"
 plain_delta_glyph_test.ttf     "Delta Glyph Test"
 plain_epsilon_glyph_test.ttf   "Epsilon Glyph Test"
+ecole_glyph_test.ttf           "École Glyph Test"                  sorts among the E's in the user's alphabet
 broken_empty.ttf               -                                   zero bytes
 broken_truncated.ttf           -                                   the first 64 bytes of a good font
 broken_random.ttf              -                                   4 KB of (seeded) random bytes
@@ -145,6 +146,7 @@ PLAIN = [
     ("plain_gamma_glyph_test.ttf", "Gamma Glyph Test", 2),
     ("plain_delta_glyph_test.ttf", "Delta Glyph Test", 3),
     ("plain_epsilon_glyph_test.ttf", "Epsilon Glyph Test", 1),
+    ("ecole_glyph_test.ttf", "École Glyph Test", 2),
 ]
 
 

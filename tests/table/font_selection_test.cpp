@@ -275,6 +275,27 @@ TEST(FontSelection, RefillingTheFontListShowsNewFamiliesAndSelectsNothing)
     EXPECT_EQ(itemIndexOf(form->fontList, QStringLiteral("zzzz Glyph Test")), -1);
 }
 
+TEST(FontSelection, TheFontListIsInTheUsersAlphabet)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    gv::table::TableWindow *form = shownTableWindow();
+    const QStringList paths = {testFontsDir() + QStringLiteral("/zzzz_glyph_test.ttf"),
+                               testFontsDir() + QStringLiteral("/ecole_glyph_test.ttf")};
+    for (const QString &path : paths)
+        gv::fonts::load(path);
+    gv::fonts::notifyApplication();
+    form->onFontListCaptionDoubleClicked();
+    const int ecole = itemIndexOf(form->fontList, QStringLiteral("École Glyph Test"));
+    ASSERT_GE(ecole, 0);
+    EXPECT_LT(ecole, itemIndexOf(form->fontList, QStringLiteral("zzzz Glyph Test"))) << "É sorts with E, not after z";
+    EXPECT_LT(itemIndexOf(form->fontList, QStringLiteral("DejaVu Serif")), ecole);
+    for (const QString &path : paths)
+        gv::fonts::unload(path);
+    gv::fonts::notifyApplication();
+    QLocale::setDefault(before);
+}
+
 TEST(FontSelection, ShowHideTwiceReturnsToTheStart)
 {
     gv::table::TableWindow *form = shownTableWindow();
