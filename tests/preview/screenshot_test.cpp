@@ -37,6 +37,7 @@ TEST(PreviewScreenshot, FiveFontsOneSelected)
         seams.openAnswer << copy;
     }
     prev->installFolderBox->setEditText(QStringLiteral("/home/user/.local/share/fonts"));
+    prev->installFolderBox->lineEdit()->home(false);
     prev->sampleEdit->setText("The quick brown fox 0123");
     prev->onOpenFontsClicked();
     ASSERT_EQ(prev->fontList->count(), 5);
