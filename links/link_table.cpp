@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 
 const std::array<PortalLinkEntry, 7> &portalLinkTable()
 {
+    // One row a link, as the table reads best.
+    // clang-format off
     static const std::array<PortalLinkEntry, 7> table{{
         {PortalLink::Humor, "humorLink", u"Юмор"_s, u" Анекдоты отовсюду"_s,
          u"/Humor.php"_s, u"/Humor.php"_s, {75, 21, 55, 17}, {75, 21, 55, 17}, Qt::AlignHCenter},
@@ -28,6 +30,7 @@ const std::array<PortalLinkEntry, 7> &portalLinkTable()
          u"Софт, клипарты, исходники, документация, музыка."_s, u"/Downloads/"_s, u"/Downloads/"_s,
          {20, 21, 57, 17}, {20, 21, 57, 17}, Qt::AlignLeft},
     }};
+    // clang-format on
     return table;
 }
 
