@@ -16,6 +16,7 @@
 // generating them on the first run.
 #include "app/windows.h"
 #include "bench/private_fontconfig.h"
+#include "bench/scratch_home.h"
 #include "platform/font_table.h"
 #include "platform/font_watcher.h"
 #include "platform/registry.h"
@@ -196,12 +197,7 @@ void Install100(benchmark::State &state)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/glyphvane-bench-work-XXXXXX"));
-    QDir(work.path()).mkpath(QStringLiteral("data"));
-    QDir(work.path()).mkpath(QStringLiteral("config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(work.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(work.path() + QStringLiteral("/config")));
-    QDir::setCurrent(work.path());
+    const ScratchHome home;
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (!prepareFonts()) {

@@ -16,6 +16,7 @@
 // folder with its own data folder, so no real settings or registry change.
 #include "app/windows.h"
 #include "bench/private_fontconfig.h"
+#include "bench/scratch_home.h"
 #include "platform/font_table.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
@@ -191,10 +192,7 @@ void OpenFonts(benchmark::State &state, Fonts fonts, Files files)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/glyphvane-bench-work-XXXXXX"));
-    QDir(work.path()).mkpath(QStringLiteral("data"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(work.path() + QStringLiteral("/data")));
-    QDir::setCurrent(work.path());
+    const ScratchHome home;
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (!prepareFonts()) {

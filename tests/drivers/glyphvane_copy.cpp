@@ -20,6 +20,7 @@
 #include "preview/preview_window.h"
 #include "table/table_controls.h"
 #include "table/table_window.h"
+#include "tests/support/driver_seams.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -118,12 +119,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
     QApplication::setQuitOnLastWindowClosed(false);
-    gv::seams().showError = [](const QString &message) {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(message));
-        std::exit(3);
-    };
-    gv::seams().startProcess = [](const QString &, const QStringList &) { return true; };
-    gv::seams().shellOpen = [](const QString &) {};
+    gv::test::useDriverSeams();
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == QLatin1String("watch"))

@@ -35,6 +35,7 @@
 #include "preview/preview_window.h"
 #include "table/table_controls.h"
 #include "table/table_window.h"
+#include "tests/support/driver_seams.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -282,13 +283,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
     QApplication::setQuitOnLastWindowClosed(false);
-    gv::seams().showError = [](const QString &message) {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(message));
-        std::exit(3);
-    };
-    // Nothing leaves the scratch folder: no browser, no repaint command.
-    gv::seams().startProcess = [](const QString &, const QStringList &) { return true; };
-    gv::seams().shellOpen = [](const QString &) {};
+    gv::test::useDriverSeams();
 
     const QStringList args = app.arguments();
     const QString mode = args.value(1);

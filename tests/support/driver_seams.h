@@ -1,0 +1,24 @@
+#pragma once
+// Seams for the helper programs the tests start: an error box ends the
+// program with status 3 and its message on stderr, and nothing leaves the
+// scratch folder (no browser, no repaint command).
+#include "platform/seams.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+namespace gv::test {
+
+inline void useDriverSeams()
+{
+    seams().showError = [](const QString &message) {
+        std::fprintf(stderr, "error box: %s\n", qPrintable(message));
+        std::exit(3);
+    };
+    seams().startProcess = [](const QString &, const QStringList &) { return true; };
+    seams().shellOpen = [](const QString &) {};
+}
+
+} // namespace gv::test
