@@ -274,6 +274,12 @@ void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     const QString face = faceName(entry);
     const QString notInstalled =
         fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
+    // An empty box or a relative path would resolve against the working
+    // directory (for root, "/"): the font would land wherever that is.
+    if (!folder.startsWith(QLatin1Char('/'))) {
+        m_runner.appendMessage(notInstalled + QStringLiteral("the install folder must be a full path") + kCrLf);
+        return;
+    }
     const int copyError = files::copyNoReplace(entry.path, destination);
     // A value must never name a file that is not there: without a file at the
     // destination the entry is reported as not installed.

@@ -170,6 +170,33 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
     }
 }
 
+// A folder that is not a full path would resolve against the working
+// directory: an empty box (no shell-folders value) put every font in "/".
+TEST(InstallFonts, AFolderThatIsNotAFullPathIsRefusedWithNothingCopied)
+{
+    for (const QString &folder : {QString(), QString("relative"), QString("~"), QString("~/fonts")}) {
+        SCOPED_TRACE(folder.toStdString());
+        PreviewSeams seams;
+        // The relative folders exist under the working directory, so a copy
+        // into them would succeed.
+        if (!folder.isEmpty())
+            makeFolder(folder);
+        gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf"}, folder);
+        prev->onInstallFontsClicked();
+        EXPECT_TRUE(seams.errors.isEmpty());
+        EXPECT_EQ(messageLines(prev),
+                  QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " + folder +
+                              ": the install folder must be a full path"});
+        EXPECT_EQ(registered("Beta Glyph Test"), "<none>");
+        EXPECT_FALSE(QFile::exists("/plain_beta_glyph_test.ttf"));
+        EXPECT_FALSE(QFile::exists(workDir() + "/" + folder + "/plain_beta_glyph_test.ttf"));
+        EXPECT_EQ(gv::fonts::loadedPaths(), QStringList{testFont("plain_beta_glyph_test.ttf")});
+        EXPECT_EQ(enabledStates(prev), kAfterInstall);
+        prev->onRemoveFontsClicked();
+        gv::app::destroyWindows();
+    }
+}
+
 TEST(InstallFonts, AReadOnlyFolderIsReportedNotInstalled)
 {
     const PermissionBitsBind bitsBind; // root, as CI runs, is refused too
