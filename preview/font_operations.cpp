@@ -86,7 +86,7 @@ const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
 bool isRegularStyle(const QString &style)
 {
     static const QStringList regular{QStringLiteral("Regular"), QStringLiteral("Normal"), QStringLiteral("Book"),
-                                     QStringLiteral("Roman"), QStringLiteral("Plain"), QStringLiteral("Standard")};
+                                     QStringLiteral("Roman"),   QStringLiteral("Plain"),  QStringLiteral("Standard")};
     return style.isEmpty() || regular.contains(style, Qt::CaseInsensitive);
 }
 
@@ -205,14 +205,9 @@ void FontOperations::discoverFamily(const QString &path)
     };
     const Discovery found = preview::discoverFamily(path, pumpNowAndThen);
     switch (found.outcome) {
-    case Discovery::Outcome::SameCount:
-        m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf);
-        break;
-    case Discovery::Outcome::Found:
-        m_openedFonts.append({found.family, path, fonts::styleInFile(path)});
-        break;
-    case Discovery::Outcome::NoDifference:
-        break;
+    case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf); break;
+    case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;
+    case Discovery::Outcome::NoDifference: break;
     }
 }
 
@@ -272,8 +267,8 @@ void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     const QString fileName = fileNameOf(entry.path);
     const QString destination = pathInFolder(folder, fileName);
     const QString face = faceName(entry);
-    const QString notInstalled =
-        fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
+    const QString notInstalled = fileName + QStringLiteral(" not installed as ") + face +
+                                 QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
     // An empty box or a relative path would resolve against the working
     // directory (for root, "/"): the font would land wherever that is.
     if (!folder.startsWith(QLatin1Char('/'))) {
@@ -365,7 +360,8 @@ void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
                 // removed keeps the font installed, file and all.
                 if (!key->deleteValue(name) && key->valueExists(name)) {
                     m_runner.appendMessage(data + QStringLiteral(" not removed as font ") + face +
-                                           QStringLiteral(": the registry could not be written, so the file stays") + kCrLf);
+                                           QStringLiteral(": the registry could not be written, so the file stays") +
+                                           kCrLf);
                     return;
                 }
                 registered = data;
