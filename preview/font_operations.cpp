@@ -269,6 +269,12 @@ void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     const QString face = faceName(entry);
     const QString notInstalled = fileName + QStringLiteral(" not installed as ") + face +
                                  QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
+    // An empty box or a relative path would resolve against the working
+    // directory (for root, "/"): the font would land wherever that is.
+    if (!folder.startsWith(QLatin1Char('/'))) {
+        m_runner.appendMessage(notInstalled + QStringLiteral("the install folder must be a full path") + kCrLf);
+        return;
+    }
     const int copyError = files::copyNoReplace(entry.path, destination);
     // A value must never name a file that is not there: without a file at the
     // destination the entry is reported as not installed.
@@ -344,22 +350,29 @@ void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     if (face != entry.family)
         names << registryValueName(entry.family);
     QString registered;
+    QString registeredName;
     if (auto key = RegistryKey::open(kFontsKey)) {
         for (const QString &name : std::as_const(names)) {
             const QString data = key->readString(name);
             if (!data.isEmpty() && fileNameOf(data) == fileName) {
+                // The value goes (and reaches the disk) before the file: a
+                // value must never name a missing file. One that cannot be
+                // removed keeps the font installed, file and all.
+                if (!key->deleteValue(name) && key->valueExists(name)) {
+                    m_runner.appendMessage(data + QStringLiteral(" not removed as font ") + face +
+                                           QStringLiteral(": the registry could not be written, so the file stays") +
+                                           kCrLf);
+                    return;
+                }
                 registered = data;
-                key->deleteValue(name);
+                registeredName = name;
                 break;
             }
         }
-        try {
-            key->close();
-        } catch (const PlatformError &) {
-            // Failing to delete the value is not reported.
-        }
+        key->close();
     }
-    fonts::unload(pathInFolder(folder, fileName));
+    const QString unloaded = pathInFolder(folder, fileName);
+    fonts::unload(unloaded);
     QString line = registered + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face + QLatin1Char(' ');
     int deleteError = 0;
     // A file is deleted only when Install put it there, or it is this very
@@ -372,6 +385,16 @@ void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
             forgetInstalledFile(registered);
         if (deleteError == 0)
             forgetFolderIfEmpty(folderOfFile(registered));
+        // A file that stays is still installed: its value comes back.
+        if (deleteError != 0 && deleteError != ENOENT) {
+            auto key = RegistryKey::open(kFontsKey);
+            if (!key)
+                throw PlatformError(failedToSetData(registeredName));
+            key->writeString(registeredName, registered);
+            key->close();
+            if (registered == unloaded)
+                fonts::load(registered);
+        }
     }
     if (deleteError != 0)
         line += files::errorText(deleteError);

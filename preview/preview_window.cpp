@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "platform/window_geometry.h"
 #include "preview/font_operations.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
@@ -495,8 +496,9 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         stored.sampleTextSize = sampleTextSizeBox->value();
         if (settings::readPreviewSection(ini, stored)) {
             sampleEdit->setText(stored.sampleText);
-            move(stored.position);
-            resize(stored.size);
+            const QRect fitted = fitToScreens(stored.position, stored.size, minimumSize(), availableScreenAreas());
+            move(fitted.topLeft());
+            resize(fitted.size());
             fontNameSizeBox->setValue(stored.fontNameSize);
             fileNameSizeBox->setValue(stored.fileNameSize);
             sampleTextSizeBox->setValue(stored.sampleTextSize);

@@ -7,6 +7,7 @@
 #include "platform/list_file.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "platform/window_geometry.h"
 #include "table/cell_layout.h"
 #include "table/charset_samples.h"
 #include "table/font_lists.h"
@@ -78,8 +79,11 @@ void TableWindow::initialize()
         sampleEdit->setPlainText(kDefaultSample);
     } else {
         const settings::TableSection stored = settings::readTableSection(ini);
-        setFixedSize(qMax(1, stored.width - kFrameWidth), qMax(1, stored.height - kFrameHeight));
-        move(stored.left, stored.top);
+        const QRect fitted = fitToScreens(QPoint(stored.left, stored.top), QSize(stored.width, stored.height),
+                                          QSize(form::kClientWidth + kFrameWidth, form::kClientHeight + kFrameHeight),
+                                          availableScreenAreas());
+        setFixedSize(fitted.width() - kFrameWidth, fitted.height() - kFrameHeight);
+        move(fitted.topLeft());
         fontNameBar->setPlainText(stored.activeFont);
         fontList->setItemIndex(stored.fontsPoz);
         sampleEdit->setPlainText(stored.sample);

@@ -33,12 +33,13 @@ protected:
         gv::seams().showError = [](const QString &message) { ADD_FAILURE() << message.toStdString(); };
     }
 
-    // A character-table window stored wider than its design, so the links show.
+    // A character-table window wider than its design, so the links show. A
+    // stored width is kept to the screen (800 wide offscreen): the window is
+    // widened after its creation, as a larger screen would allow.
     QWidget *wideCharacterTable()
     {
-        gv::test::writeFile(QDir::current().filePath(QStringLiteral("GlyphVane.conf")),
-                            "[Global]\r\nInstalled=Yes\r\nCurrentApp=GlyphVane\r\n[GlyphVane]\r\nWidth=1300\r\n");
         QWidget *w = reinterpret_cast<QWidget *>(gv::app::createTableWindow());
+        w->setFixedSize(1300 - 9, w->height());
         w->show();
         return w;
     }

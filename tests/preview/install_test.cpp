@@ -5,6 +5,7 @@
 #include "platform/font_table.h"
 #include "platform/fontconfig_dirs.h"
 #include "platform/registry.h"
+#include "preview/font_operations.h"
 #include "table/table_controls.h"
 #include "table/table_window.h"
 #include "tests/support/permission_bits.h"
@@ -174,6 +175,33 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
     }
 }
 
+// A folder that is not a full path would resolve against the working
+// directory: an empty box (no shell-folders value) put every font in "/".
+TEST(InstallFonts, AFolderThatIsNotAFullPathIsRefusedWithNothingCopied)
+{
+    for (const QString &folder : {QString(), QString("relative"), QString("~"), QString("~/fonts")}) {
+        SCOPED_TRACE(folder.toStdString());
+        PreviewSeams seams;
+        // The relative folders exist under the working directory, so a copy
+        // into them would succeed.
+        if (!folder.isEmpty())
+            makeFolder(folder);
+        gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf"}, folder);
+        prev->onInstallFontsClicked();
+        EXPECT_TRUE(seams.errors.isEmpty());
+        EXPECT_EQ(messageLines(prev),
+                  QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " + folder +
+                              ": the install folder must be a full path"});
+        EXPECT_EQ(registered("Beta Glyph Test"), "<none>");
+        EXPECT_FALSE(QFile::exists("/plain_beta_glyph_test.ttf"));
+        EXPECT_FALSE(QFile::exists(workDir() + "/" + folder + "/plain_beta_glyph_test.ttf"));
+        EXPECT_EQ(gv::fonts::loadedPaths(), QStringList{testFont("plain_beta_glyph_test.ttf")});
+        EXPECT_EQ(enabledStates(prev), kAfterInstall);
+        prev->onRemoveFontsClicked();
+        gv::app::destroyWindows();
+    }
+}
+
 TEST(InstallFonts, AReadOnlyFolderIsReportedNotInstalled)
 {
     const PermissionBitsBind bitsBind; // root, as CI runs, is refused too
@@ -326,6 +354,30 @@ TEST(UninstallFonts, AFileThatCannotBeDeletedShowsTheSystemsText)
     prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev), QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "
                                                        "No such file or directory"});
+}
+
+// The value goes before the file; a file that then cannot be deleted gets
+// its value back, so no copy Install made is left unregistered.
+TEST(UninstallFonts, AFileThatStaysKeepsItsValueAndItsRecord)
+{
+    const PermissionBitsBind bitsBind;
+    if (!bitsBind.whyNot().isEmpty())
+        GTEST_SKIP() << bitsBind.whyNot().toStdString();
+    PreviewSeams seams;
+    const QString folder = makeFolder("kept");
+    const QString installed = folder + "/plain_alpha_glyph_test.ttf";
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    prev->onUninstallFontsClicked();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(seams.errors.isEmpty());
+    EXPECT_EQ(messageLines(prev), QStringList{installed + " Removed  as font Alpha Glyph Test Permission denied"});
+    EXPECT_TRUE(QFile::exists(installed));
+    EXPECT_EQ(registered("Alpha Glyph Test"), installed);
+    EXPECT_EQ(gv::fonts::loadCount(installed), 1);
+    auto record = gv::RegistryKey::open(gv::preview::kInstalledFilesKey);
+    EXPECT_TRUE(record && record->valueExists(installed)) << "a later Uninstall may still delete it";
 }
 
 TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappen)

@@ -18,12 +18,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -158,6 +160,42 @@ TEST(PreviewWindow, MissingKeysKeepTheCurrentValuesAndAnEmptySampleBecomesSample
     EXPECT_EQ(prev->size(), QSize(700, 700));
     EXPECT_EQ(prev->pos(), QPoint(290, 202));
     EXPECT_EQ(prev->sampleTextSizeBox->value(), 20);
+}
+
+// Hostile stored geometry opens a window the screen can show (a stored
+// 2147483647 square once took 17 GB and crashed the first paint), and the
+// close stores the window as it really is.
+TEST(PreviewWindow, StoredGeometryIsKeptToTheScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800)) << "the offscreen screen";
+    const struct {
+        const char *what;
+        const char *keys;
+        QRect expected;
+    } cases[] = {
+        {"huge", "Top=2147483647\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=2147483647\r\n", {0, 0, 800, 800}},
+        {"huge size at a visible corner",
+         "Top=20\r\nLeft=10\r\nWidth=2147483647\r\nHeight=2147483647\r\n",
+         {10, 20, 800, 800}},
+        {"zero", "Top=50\r\nLeft=60\r\nWidth=0\r\nHeight=0\r\n", {60, 50, 700, 400}},
+        {"negative", "Top=-2147483648\r\nLeft=-100\r\nWidth=-700\r\nHeight=-1\r\n", {0, 0, 700, 400}},
+        {"off the screen", "Top=5000\r\nLeft=9000\r\nWidth=750\r\nHeight=450\r\n", {50, 350, 750, 450}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewSeams seams;
+        writeSettings(QByteArray("[PrevOptions]\r\nActive=Yes\r\n") + c.keys);
+        gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+        ASSERT_EQ(QRect(prev->pos(), prev->size()), c.expected);
+        prev->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(prev));
+        const QRect shown(prev->pos(), prev->size());
+        EXPECT_TRUE(prev->close());
+        EXPECT_EQ(QRect(setting("PrevOptions", "Left").toInt(), setting("PrevOptions", "Top").toInt(),
+                        setting("PrevOptions", "Width").toInt(), setting("PrevOptions", "Height").toInt()),
+                  shown);
+        gv::app::destroyWindows();
+    }
 }
 
 TEST(PreviewWindow, CreatedFromTheCharacterTableTakesItsSampleAndPosition)

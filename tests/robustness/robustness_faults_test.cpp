@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gv::app;
@@ -345,6 +346,55 @@ void installWithBrokenRegistry(bool damaged)
 }
 
 } // namespace
+
+namespace {
+
+// Uninstall while fault() keeps the registry from being written: each font
+// stays installed (value, file and load), and the message line says why.
+void uninstallWithUnwritableRegistry(const std::function<void()> &fault)
+{
+    gv::preview::PreviewWindow *prev = previewWithFontsOpened(scratchFonts());
+    ErrorBoxRecorder errors;
+    prev->onInstallFontsClicked();
+    ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    QStringList names, files;
+    for (int k = 0; k < 2; ++k) {
+        names << valueName(prev, k);
+        files << RegistryKey::open(kFontsKey)->readString(names.last());
+        ASSERT_TRUE(QFileInfo(files.last()).isFile());
+    }
+    fault();
+    prev->onUninstallFontsClicked();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    const QString pane = prev->messagePane->toPlainText();
+    auto key = RegistryKey::open(kFontsKey);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(key->readString(names.at(k)), files.at(k));
+        EXPECT_TRUE(QFileInfo(files.at(k)).isFile()) << "the file stays with its value";
+        EXPECT_EQ(fonts::loadCount(files.at(k)), 1);
+        EXPECT_TRUE(pane.contains(files.at(k) + QStringLiteral(" not removed as font ") + names.at(k).chopped(11) +
+                                  QStringLiteral(": the registry could not be written, so the file stays")))
+            << pane.toStdString();
+    }
+    EXPECT_FALSE(pane.contains(QStringLiteral(" Removed "))) << pane.toStdString();
+}
+
+} // namespace
+
+TEST(FaultsDuringUninstall, ReadOnlyRegistryKeepsEachFileWithItsValue)
+{
+    uninstallWithUnwritableRegistry([] { setReadOnly(registryFilePath(), true); });
+    setReadOnly(registryFilePath(), false);
+}
+
+TEST(FaultsDuringUninstall, FullDiskUnderTheRegistryKeepsEachFileWithItsValue)
+{
+    SmallDisk disk(QFileInfo(registryFilePath()).absolutePath(), 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    uninstallWithUnwritableRegistry([&disk] { disk.fill(); });
+    destroyWindows();
+}
 
 TEST(FaultsDuringInstall, ReadOnlyRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(false); }
 

@@ -13,9 +13,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 
 using namespace gv::table;
@@ -354,6 +356,43 @@ TEST(TableWindow, RestoresEveryStoredKey)
     for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Hello"));
         EXPECT_EQ(box->font().family(), QStringLiteral("DejaVu Sans"));
+    }
+}
+
+// Hostile stored geometry gives a window the screen can show and never one
+// below the design (a stored size below it gave a 1 x 1 window nobody could
+// resize); the close stores the window as it really is.
+TEST(TableWindow, StoredGeometryIsKeptToTheScreenAndTheDesign)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800)) << "the offscreen screen";
+    // Client rectangles: the stored outer size less the 9 x 28 frame.
+    const struct {
+        const char *what;
+        const char *keys;
+        QRect expected;
+    } cases[] = {
+        {"huge", "Width=2147483647\nHeight=2147483647\nLeft=2147483647\nTop=2147483647\n", {0, 0, 791, 772}},
+        {"zero", "Width=0\nHeight=0\nLeft=30\nTop=40\n", {30, 40, 679, 586}},
+        {"below the design", "Width=300\nHeight=200\nLeft=10\nTop=20\n", {10, 20, 679, 586}},
+        {"negative", "Width=-5\nHeight=-2147483648\nLeft=-2147483648\nTop=-10\n", {0, 0, 679, 586}},
+        {"off the screen", "Width=700\nHeight=614\nLeft=5000\nTop=5000\n", {100, 186, 691, 586}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings((QByteArray("[Global]\nInstalled=Yes\n[GlyphVane]\n") + c.keys).constData());
+        gv::table::TableWindow *form = gv::app::createTableWindow();
+        ASSERT_EQ(QRect(form->pos(), form->size()), c.expected);
+        EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the size stays fixed";
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        const QRect shown(form->pos(), form->size() + QSize(9, 28));
+        form->storeStateAndQuit();
+        const QStringList lines = settingsLines();
+        EXPECT_EQ(QRect(valueOf(lines, QStringLiteral("Left")).toInt(), valueOf(lines, QStringLiteral("Top")).toInt(),
+                        valueOf(lines, QStringLiteral("Width")).toInt(),
+                        valueOf(lines, QStringLiteral("Height")).toInt()),
+                  shown);
+        gv::app::destroyWindows();
     }
 }
 
