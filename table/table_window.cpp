@@ -1,6 +1,7 @@
 #include "table/table_window.h"
 
 #include "links/portal_links.h"
+#include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,6 +50,7 @@ TableWindow::TableWindow()
     setAutoFillBackground(true);
     // The cells' hints show without a click into the window first.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAcceptDrops(true);
     buildUi();
     connectHandlers();
 }
@@ -301,5 +304,17 @@ void TableWindow::onGenerateHtmlTableTriggered()
 void TableWindow::onBannerClicked() { links::openPortalLink(PortalLink::Banner, PortalWindow::CharacterTable); }
 
 void TableWindow::onPortalLinkClicked(PortalLink link) { links::openPortalLink(link, PortalWindow::CharacterTable); }
+
+// ---------------------------------------------------------------- drops
+
+void TableWindow::dragEnterEvent(QDragEnterEvent *event) { fonts::answerFontDrag(event); }
+
+void TableWindow::dragMoveEvent(QDragMoveEvent *event) { fonts::answerFontDrag(event); }
+
+void TableWindow::dropEvent(QDropEvent *event)
+{
+    if (fonts::answerFontDrag(event))
+        emit fontsDropped(fonts::localPaths(event));
+}
 
 } // namespace table
