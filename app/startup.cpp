@@ -59,7 +59,7 @@ int runGlyphVane(const QStringList &arguments)
         QStringLiteral("Browse installed fonts character by character, preview font files and install them."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("files"),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Font files or folders of fonts to open in the preview window."),
                                  QStringLiteral("[FILE...]"));
     // Stops nothing: an empty list only means no program name.
