@@ -83,11 +83,13 @@ int runGlyphVane(const QStringList &arguments)
     if (!given.isEmpty()) {
         preview::PreviewWindow *preview = createPreviewWindow();
         mainWindow = preview;
-        const QStringList files = fonts::expandFontPaths(given);
-        // From the message loop, so the window is up at once and answers while
-        // the list fills.
-        if (!files.isEmpty())
-            QTimer::singleShot(0, preview, [preview, files] { preview->openFiles(files); });
+        // From the message loop, so the window is up at once (even before a
+        // large folder has been searched) and answers while the list fills.
+        QTimer::singleShot(0, preview, [preview, given] {
+            const QStringList files = fonts::expandFontPaths(given);
+            if (!files.isEmpty())
+                preview->openFiles(files);
+        });
     } else {
         const settings::GlobalSection global = settings::readGlobal(IniFile(settings::kSettingsFileName));
         switch (chooseFirstWindow(global.installed, global.currentApp)) {
