@@ -30,8 +30,9 @@ QString discoveredFont() { return benchRoot() + QStringLiteral("/test-fonts/aaaa
 
 bool runGenerator(const QStringList &args)
 {
-    const int rc = QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                     QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args);
+    const int rc =
+        QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args);
     return rc == 0;
 }
 
@@ -96,10 +97,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Cannot generate the fonts (needs /usr/bin/python3 with fontTools)\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("FamilyNameFloor/machine", FamilyNameFloor, Fonts::Machine)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("DiscoveryCycle/machine", DiscoveryCycle, Fonts::Machine)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("FamilyNameFloor/2000faces", FamilyNameFloor, Fonts::Generated)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("DiscoveryCycle/2000faces", DiscoveryCycle, Fonts::Generated)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FamilyNameFloor/machine", FamilyNameFloor, Fonts::Machine)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("DiscoveryCycle/machine", DiscoveryCycle, Fonts::Machine)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("FamilyNameFloor/2000faces", FamilyNameFloor, Fonts::Generated)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("DiscoveryCycle/2000faces", DiscoveryCycle, Fonts::Generated)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,13 +4,13 @@
 // of bytes.
 //
 //   ninja -C <build> bench_documents && <build>/bench/bench_documents
+#include "documents/font_table_page.h"
 #include "documents/preview_bitmap.h"
 #include "documents/preview_page.h"
-#include "preview/preview_text.h"
 #include "documents/rtf_writer.h"
+#include "preview/preview_text.h"
 #include "preview/save_dialog.h"
 #include "preview/save_preview.h"
-#include "documents/font_table_page.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -128,7 +128,9 @@ void SavePreview(benchmark::State &state)
     static const char *names[] = {"", "preview.rtf", "preview.doc", "preview.Html", "preview.bmp"};
     const int type = int(state.range(0));
     const QString path = g_dir->path() + QLatin1Char('/') + QLatin1String(names[type]);
-    gv::preview::ScopedSaveDialog dialog([&](QWidget *, const gv::preview::SaveDialogRequest &) { return gv::preview::SaveDialogAnswer{path, type}; });
+    gv::preview::ScopedSaveDialog dialog([&](QWidget *, const gv::preview::SaveDialogRequest &) {
+        return gv::preview::SaveDialogAnswer{path, type};
+    });
     Preview &p = preview();
     gv::preview::PreviewSaver saver;
     for (auto _ : state)

@@ -14,8 +14,8 @@
 //
 // Shares the generated faces of bench_open_fonts ($TMPDIR/glyphvane-bench-open),
 // generating them on the first run.
-#include "bench/private_fontconfig.h"
 #include "app/windows.h"
+#include "bench/private_fontconfig.h"
 #include "platform/font_table.h"
 #include "platform/font_watcher.h"
 #include "platform/registry.h"
@@ -63,7 +63,8 @@ bool prepareFonts()
     }
     // Faces 0..1999, ten to a folder, as links to the files.
     for (int i = 0; i < kInstalledFaces; ++i) {
-        const QString folder = spreadDir() + QStringLiteral("/folder-%1").arg(i / (kInstalledFaces / kFolders), 3, 10, QLatin1Char('0'));
+        const QString folder =
+            spreadDir() + QStringLiteral("/folder-%1").arg(i / (kInstalledFaces / kFolders), 3, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
         if (!QFileInfo::exists(faceFile(folder, i)))
             QFile::link(faceFile(facesDir(), i), faceFile(folder, i));
@@ -207,7 +208,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Cannot generate the fonts (needs /usr/bin/python3 with fontTools)\n");
         return 1;
     }
-    for (const auto &[name, fonts] : {std::pair{"machine", Fonts::Machine}, std::pair{"2000faces_200folders", Fonts::Generated}}) {
+    for (const auto &[name, fonts] :
+         {std::pair{"machine", Fonts::Machine}, std::pair{"2000faces_200folders", Fonts::Generated}}) {
         benchmark::RegisterBenchmark((std::string("WatcherStartFloor/") + name).c_str(), WatcherStartFloor, fonts)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("WatcherStart/") + name).c_str(), WatcherStart, fonts)

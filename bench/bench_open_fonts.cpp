@@ -14,8 +14,8 @@
 // The first run generates the fonts into $TMPDIR/glyphvane-bench-open (a
 // minute or two); later runs reuse them. The program works in a temporary
 // folder with its own data folder, so no real settings or registry change.
-#include "bench/private_fontconfig.h"
 #include "app/windows.h"
+#include "bench/private_fontconfig.h"
 #include "platform/font_table.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
@@ -212,7 +212,8 @@ int main(int argc, char **argv)
         {"2000faces/installed", Fonts::Generated, Files::Installed},
     };
     for (const auto &r : runs) {
-        benchmark::RegisterBenchmark((std::string("FamilyNameFloor/") + r.name).c_str(), FamilyNameFloor, r.fonts, r.files)
+        benchmark::RegisterBenchmark((std::string("FamilyNameFloor/") + r.name).c_str(), FamilyNameFloor, r.fonts,
+                                     r.files)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("OpenFonts/") + r.name).c_str(), OpenFonts, r.fonts, r.files)

@@ -10,8 +10,8 @@
 // The first run generates the first-use faces into
 // $TMPDIR/glyphvane-bench-table; later runs reuse them.
 #include "app/windows.h"
-#include "table/table_window.h"
 #include "table/table_controls.h"
+#include "table/table_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +22,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -38,7 +38,8 @@ QString facesDir() { return benchRoot() + QStringLiteral("/faces-%1").arg(kFirst
 // Faces named "Bench Face 0000" ... loaded for this process only.
 QStringList loadFirstUseFaces()
 {
-    const QString last = facesDir() + QStringLiteral("/bench_face_%1.ttf").arg(kFirstUseFaces - 1, 4, 10, QLatin1Char('0'));
+    const QString last =
+        facesDir() + QStringLiteral("/bench_face_%1.ttf").arg(kFirstUseFaces - 1, 4, 10, QLatin1Char('0'));
     if (!QFile::exists(last)) {
         std::fprintf(stderr, "Generating %d faces in %s ...\n", kFirstUseFaces, qPrintable(facesDir()));
         QProcess::execute(QStringLiteral("/usr/bin/python3"),
@@ -79,7 +80,10 @@ void keystroke(gv::table::TableWindow *form, bool &typed)
 // Median and worst single keystroke, beside the mean the library reports.
 class KeystrokeTimes {
 public:
-    void add(std::chrono::steady_clock::duration d) { m_ms.push_back(std::chrono::duration<double, std::milli>(d).count()); }
+    void add(std::chrono::steady_clock::duration d)
+    {
+        m_ms.push_back(std::chrono::duration<double, std::milli>(d).count());
+    }
     void report(benchmark::State &state)
     {
         if (m_ms.empty())

@@ -1,9 +1,9 @@
 #include "documents/font_table_page.h"
 
+#include "documents/html_text.h"
 #include "platform/atomic_file.h"
 #include "platform/platform_error.h"
 #include "platform/shell.h"
-#include "documents/html_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +39,8 @@ QByteArray fontTablePage(const QString &fontName)
     };
 
     line("<HTML><HEAD><TITLE>" + name + "</Title>");
-    line("<STYLE type=\"text/javascript\">P{font-size: 60px;color: #000000;font-family: Verdana, Arial, Helvetica, sans-serif;}</STYLE>");
+    line("<STYLE type=\"text/javascript\">P{font-size: 60px;color: #000000;font-family: Verdana, Arial, Helvetica, "
+         "sans-serif;}</STYLE>");
     line("<script type=\"text/javascript\">");
     line("var textsize=100");
     line("function ApplyStyle(){p_id.style.fontSize=textsize;}");
@@ -90,9 +91,6 @@ void writeAndOpenFontTable(const QString &fontName, const QStringList &folders)
     shell::open(writeFontTablePage(fontName, folders));
 }
 
-void writeAndOpenFontTable(const QString &fontName)
-{
-    writeAndOpenFontTable(fontName, fontTablePageFolders());
-}
+void writeAndOpenFontTable(const QString &fontName) { writeAndOpenFontTable(fontName, fontTablePageFolders()); }
 
 } // namespace gv::documents

@@ -15,10 +15,10 @@ QByteArray previewPage(const QList<FontEntry> &fonts, int listCount, const QStri
     };
 
     // "\xb7" is the middle dot in windows-1251.
-    line("<html><head><title>Quillmere Glyph Vane \xb7 Fonts \xb7 " + QByteArray::number(listCount)
-         + "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
-           "<META NAME=\"Generator\" CONTENT=\"Quillmere Glyph Vane\"></head>"
-           "<body bgcolor=#FFFFFF Marginwidth=3 MarginHeight=3 leftmargin=3 topmargin=3><Font Name=Arial>");
+    line("<html><head><title>Quillmere Glyph Vane \xb7 Fonts \xb7 " + QByteArray::number(listCount) +
+         "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+         "<META NAME=\"Generator\" CONTENT=\"Quillmere Glyph Vane\"></head>"
+         "<body bgcolor=#FFFFFF Marginwidth=3 MarginHeight=3 leftmargin=3 topmargin=3><Font Name=Arial>");
     for (const FontEntry &font : fonts) {
         const QByteArray family = windows1251WithReferences(escapeHtml(font.family));
         line("<B>" + family + "</B><BR>");

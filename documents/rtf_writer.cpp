@@ -157,8 +157,9 @@ private:
     {
         qsizetype start = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool lineBreak = i < text.size() && (text.at(i) == QChar::LineSeparator || text.at(i) == QChar::ParagraphSeparator
-                                                      || text.at(i) == u'\n' || text.at(i) == u'\r');
+            const bool lineBreak =
+                i < text.size() && (text.at(i) == QChar::LineSeparator || text.at(i) == QChar::ParagraphSeparator ||
+                                    text.at(i) == u'\n' || text.at(i) == u'\r');
             if (i < text.size() && !lineBreak)
                 continue;
             if (i > start) {
@@ -188,9 +189,6 @@ private:
 
 } // namespace
 
-QByteArray documentToRtf(const QTextDocument &document, int dpi)
-{
-    return RtfBuilder(document, dpi).build();
-}
+QByteArray documentToRtf(const QTextDocument &document, int dpi) { return RtfBuilder(document, dpi).build(); }
 
 } // namespace gv::documents

@@ -29,9 +29,9 @@ protected:
 };
 
 struct PortalControls {
-    QLabel *header = nullptr;              // header text over the dark band
+    QLabel *header = nullptr; // header text over the dark band
     ClickableLabel *banner = nullptr;
-    QGroupBox *group = nullptr;            // the box holding the link labels
+    QGroupBox *group = nullptr;              // the box holding the link labels
     std::array<ClickableLabel *, 7> texts{}; // in the order of portalLinkTable()
 };
 

@@ -11,10 +11,7 @@ namespace {
 
 // Judged by the permission bits, not by access(): root may write anything,
 // yet a file or folder marked read-only must still refuse our writes.
-bool markedWritable(const QFileInfo &info)
-{
-    return info.permission(QFileDevice::WriteOwner) && info.isWritable();
-}
+bool markedWritable(const QFileInfo &info) { return info.permission(QFileDevice::WriteOwner) && info.isWritable(); }
 
 } // namespace
 

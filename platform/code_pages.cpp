@@ -92,10 +92,7 @@ QString decode(const QByteArray &bytes, CodePage page)
     return out;
 }
 
-bool representable(QChar c, CodePage page)
-{
-    return !c.isSurrogate() && table(page).fromUnicode.contains(c.unicode());
-}
+bool representable(QChar c, CodePage page) { return !c.isSurrogate() && table(page).fromUnicode.contains(c.unicode()); }
 
 QString decodeUtf8OrWindows1251(const QByteArray &bytes)
 {
@@ -121,7 +118,8 @@ QList<TextLine> splitTextLines(const QByteArray &bytes, bool *markSeen)
         const QByteArray line = bytes.sliced(start, stop - start);
         // A U+FEFF at the start of a line is a character of it (a font's
         // name may begin with one); only the file's own mark is skipped.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = utf8.decode(line);
         if (utf8.hasError())
             text = decode(line, CodePage::Windows1251);

@@ -4,10 +4,7 @@
 
 namespace gv::fonts {
 
-bool familyLess(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
+bool familyLess(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
 
 QStringList sortedUniqueFamilies(QStringList names)
 {

@@ -105,7 +105,8 @@ int removeAbandonedTemporaries(const QString &folder)
             continue;
         const std::string name = path + '/' + entry->d_name;
         Fd file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode))
             continue;
         if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)

@@ -23,9 +23,9 @@ struct FontTable {
     QHash<QString, LoadedFile> files; // by path exactly as given
     QStringList list;                 // the installed-family list as last built
     bool listStale = true;
-    QStringList installed;            // installed families with "Default", sorted, unique
+    QStringList installed; // installed families with "Default", sorted, unique
     bool installedStale = true;
-    bool reinitialized = false;       // fontconfig re-read by a broadcast since resetAll()
+    bool reinitialized = false; // fontconfig re-read by a broadcast since resetAll()
 };
 
 FontTable &table()
@@ -34,10 +34,7 @@ FontTable &table()
     return t;
 }
 
-bool haveGuiApplication()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
+bool haveGuiApplication() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 
 // Every removal makes Qt rebuild its whole font database on next use, so
 // files unloaded since the last notice leave Qt together, at the notice.
@@ -241,10 +238,7 @@ void noticeFromElsewhere()
     fontconfigChanged();
 }
 
-QStringList familiesInFile(const QString &path)
-{
-    return fontconfig::familiesOfFile(path);
-}
+QStringList familiesInFile(const QString &path) { return fontconfig::familiesOfFile(path); }
 
 QString styleInFile(const QString &path) { return fontconfig::firstStyleOfFile(path); }
 

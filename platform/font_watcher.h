@@ -45,8 +45,8 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_quiet;
     QElapsedTimer m_sinceFirstChange;
-    QStringList m_wanted;            // the folders that matter, existing or not
-    QSet<QString> m_wantedExisting;  // those watched themselves
+    QStringList m_wanted;           // the folders that matter, existing or not
+    QSet<QString> m_wantedExisting; // those watched themselves
 };
 
 } // namespace gv::fonts

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <sys/stat.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 // after fontconfig.h, which it needs
 #include <fontconfig/fcfreetype.h>
 #include <ft2build.h>
@@ -73,8 +73,8 @@ QueriedFaces queryFacesOfFile(const QByteArray &file)
     FontSetPtr faces(FcFontSetCreate());
     int count = 0;
     // -1: every face and every named instance.
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1), nullptr,
-                       &count, faces.get());
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1), nullptr, &count,
+                       faces.get());
     QueriedFaces result;
     for (int i = 0; i < faces->nfont; ++i) {
         const QString family = firstFamily(faces->fonts[i]);
@@ -189,7 +189,8 @@ QStringList strings(FcStrList *list)
 
 bool sameOrBelow(const QString &folder, const QString &root)
 {
-    return folder == root || (folder.startsWith(root) && (root.endsWith(QLatin1Char('/')) || folder.at(root.size()) == QLatin1Char('/')));
+    return folder == root ||
+           (folder.startsWith(root) && (root.endsWith(QLatin1Char('/')) || folder.at(root.size()) == QLatin1Char('/')));
 }
 
 // Symbolic links resolved where the folder exists, so two spellings of one

@@ -169,10 +169,7 @@ int parseIniInteger(const QString &text, int fallback)
 
 IniFile::IniFile(QString name) : m_name(std::move(name)) {}
 
-IniText IniFile::load() const
-{
-    return IniText::fromBytes(readWholeFile(m_name));
-}
+IniText IniFile::load() const { return IniText::fromBytes(readWholeFile(m_name)); }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {

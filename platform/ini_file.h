@@ -33,8 +33,8 @@ public:
     static constexpr int kMaxValueLength = 2047;
 
 private:
-    int findSection(const QString &section) const;             // index of the section line or -1
-    int findKey(int sectionLine, const QString &key) const;    // index of the key line or -1
+    int findSection(const QString &section) const;          // index of the section line or -1
+    int findKey(int sectionLine, const QString &key) const; // index of the key line or -1
     struct Line {
         QString text;
         std::optional<QByteArray> bytes; // as read; none for a line written here

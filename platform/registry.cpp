@@ -51,8 +51,8 @@ Key *findKey(Store &store, const QString &path)
 
 Value *findValue(Key &key, const QString &name)
 {
-    const auto it = std::find_if(key.values.begin(), key.values.end(),
-                                 [&](const Value &v) { return sameName(v.name, name); });
+    const auto it =
+        std::find_if(key.values.begin(), key.values.end(), [&](const Value &v) { return sameName(v.name, name); });
     return it == key.values.end() ? nullptr : &*it;
 }
 
@@ -81,9 +81,8 @@ QByteArray serialize(const Store &store)
         }
         keys.append(QJsonObject{{QStringLiteral("path"), key.path}, {QStringLiteral("values"), values}});
     }
-    const QJsonObject root{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("keys"), keys}};
+    const QJsonObject root{
+        {QStringLiteral("format"), kFormat}, {QStringLiteral("version"), kVersion}, {QStringLiteral("keys"), keys}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -294,9 +293,8 @@ bool createRegistryKey(const QString &path)
 bool deleteRegistryKey(const QString &path)
 {
     const QString wanted = normalKeyPath(path);
-    return changeStore([&](Store &store) {
-        return store.removeIf([&](const Key &k) { return sameName(k.path, wanted); }) > 0;
-    });
+    return changeStore(
+        [&](Store &store) { return store.removeIf([&](const Key &k) { return sameName(k.path, wanted); }) > 0; });
 }
 
 QString registryFilePath() { return userDataFolder() + QStringLiteral("/glyphvane/registry"); }

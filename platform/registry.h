@@ -19,7 +19,8 @@
 namespace gv {
 
 // The two keys the system would have.
-inline const QString kFontsKey = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts");
+inline const QString kFontsKey =
+    QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts");
 inline const QString kShellFoldersKey =
     QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 
@@ -45,6 +46,7 @@ public:
     void close();
 
     struct Impl;
+
 private:
     explicit RegistryKey(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

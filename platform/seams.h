@@ -12,7 +12,7 @@ namespace gv {
 
 struct OpenFilesRequest {
     QString title;
-    QStringList nameFilters;   // shown names with patterns, e.g. "True Type Font (*.ttf)"
+    QStringList nameFilters; // shown names with patterns, e.g. "True Type Font (*.ttf)"
     QString initialDir;
 };
 

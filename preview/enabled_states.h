@@ -23,17 +23,17 @@ inline constexpr std::size_t kControlCount = 9;
 // The moments at which an operation changes enabled states.
 enum class StateChange {
     Creation,
-    OpenFontsChosen,         // files were chosen in the open dialog
-    OpenFontsFirstListed,    // the first entry joins the font list
-    OpenFontsEndEmpty,       // nothing was listed
+    OpenFontsChosen,      // files were chosen in the open dialog
+    OpenFontsFirstListed, // the first entry joins the font list
+    OpenFontsEndEmpty,    // nothing was listed
     OpenFontsEndWithEntries,
-    RemoveStart,             // Remove Fonts and Clear List
+    RemoveStart, // Remove Fonts and Clear List
     RemoveEnd,
-    DeleteEmptied,           // Delete Font removed the last entry
+    DeleteEmptied, // Delete Font removed the last entry
     InstallStart,
     InstallEnd,
     UninstallStart,
-    UninstallEnd,            // before the Remove Fonts it runs
+    UninstallEnd, // before the Remove Fonts it runs
 };
 
 enum class Change : unsigned char { Keep, On, Off };

@@ -86,7 +86,7 @@ const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
 bool isRegularStyle(const QString &style)
 {
     static const QStringList regular{QStringLiteral("Regular"), QStringLiteral("Normal"), QStringLiteral("Book"),
-                                     QStringLiteral("Roman"), QStringLiteral("Plain"), QStringLiteral("Standard")};
+                                     QStringLiteral("Roman"),   QStringLiteral("Plain"),  QStringLiteral("Standard")};
     return style.isEmpty() || regular.contains(style, Qt::CaseInsensitive);
 }
 
@@ -205,14 +205,9 @@ void FontOperations::discoverFamily(const QString &path)
     };
     const Discovery found = preview::discoverFamily(path, pumpNowAndThen);
     switch (found.outcome) {
-    case Discovery::Outcome::SameCount:
-        m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf);
-        break;
-    case Discovery::Outcome::Found:
-        m_openedFonts.append({found.family, path, fonts::styleInFile(path)});
-        break;
-    case Discovery::Outcome::NoDifference:
-        break;
+    case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf); break;
+    case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;
+    case Discovery::Outcome::NoDifference: break;
     }
 }
 
@@ -272,8 +267,8 @@ void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     const QString fileName = fileNameOf(entry.path);
     const QString destination = pathInFolder(folder, fileName);
     const QString face = faceName(entry);
-    const QString notInstalled =
-        fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
+    const QString notInstalled = fileName + QStringLiteral(" not installed as ") + face +
+                                 QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
     const int copyError = files::copyNoReplace(entry.path, destination);
     // A value must never name a file that is not there: without a file at the
     // destination the entry is reported as not installed.

@@ -75,8 +75,8 @@ private:
     // The install folder of one Install and whether other programs see it.
     struct InstallFolder {
         QString folder;
-        bool decided = false;  // looked up in fontconfig's configuration
-        QString unseenReason;  // why other programs will not see it; empty when they do
+        bool decided = false; // looked up in fontconfig's configuration
+        QString unseenReason; // why other programs will not see it; empty when they do
         bool installedAny = false;
     };
     void installEntry(const FontEntry &entry, InstallFolder &target);

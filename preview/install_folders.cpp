@@ -16,10 +16,7 @@ QStringList rememberFolder(QStringList history, const QString &text)
 
 QString fileNameOf(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-QString pathInFolder(const QString &folder, const QString &fileName)
-{
-    return folder + QLatin1Char('/') + fileName;
-}
+QString pathInFolder(const QString &folder, const QString &fileName) { return folder + QLatin1Char('/') + fileName; }
 
 QString folderOfFile(const QString &path)
 {

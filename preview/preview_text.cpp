@@ -102,8 +102,8 @@ void setPointSize(QTextDocument &document, const PreviewText &text, int start, i
     cursor.mergeCharFormat(size);
 }
 
-void resizeLines(QTextDocument &document, const QList<FontEntry> &entries, const QString &sample,
-                 PreviewLine line, int spinValue)
+void resizeLines(QTextDocument &document, const QList<FontEntry> &entries, const QString &sample, PreviewLine line,
+                 int spinValue)
 {
     // Only character formats change, so one snapshot of the text serves every entry.
     const PreviewText text(document);

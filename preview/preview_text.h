@@ -77,8 +77,8 @@ enum class PreviewLine { FontName, FileName, SampleText };
 
 // Resizes line of every entry found by its key; entries whose key is absent
 // are skipped. sample is the sample text box's current text.
-void resizeLines(QTextDocument &document, const QList<FontEntry> &entries, const QString &sample,
-                 PreviewLine line, int spinValue);
+void resizeLines(QTextDocument &document, const QList<FontEntry> &entries, const QString &sample, PreviewLine line,
+                 int spinValue);
 
 // The range (plain-text start, length) that selects an entry's lines 1 to 3
 // up to the end of the current sample text, and the range of its name alone.

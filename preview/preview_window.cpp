@@ -7,13 +7,13 @@
 #include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
-#include "platform/settings.h"
 #include "platform/list_file.h"
 #include "platform/registry.h"
 #include "platform/seams.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
-#include "preview/install_folders.h"
 #include "preview/font_operations.h"
+#include "preview/install_folders.h"
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/progress_gauge.h"
@@ -326,14 +326,17 @@ void PreviewWindow::buildPanel()
     spin(fileNameSizeBox, "fileNameSizeBox", 10, QRect(292, 183, 57, 22));
     label(sampleTextSizeCaption, "sampleTextSizeCaption", QStringLiteral("Sample Text Size"), QPoint(359, 189));
     spin(sampleTextSizeBox, "sampleTextSizeBox", 20, QRect(462, 183, 57, 22));
-    for (const auto &[caption, box] : {std::pair{fontNameSizeCaption, fontNameSizeBox}, {fileNameSizeCaption, fileNameSizeBox}, {sampleTextSizeCaption, sampleTextSizeBox}}) {
+    for (const auto &[caption, box] : {std::pair{fontNameSizeCaption, fontNameSizeBox},
+                                       {fileNameSizeCaption, fileNameSizeBox},
+                                       {sampleTextSizeCaption, sampleTextSizeBox}}) {
         const int room = box->x() - caption->x() - 3;
         condenseToFit(caption, caption->text(), room);
         caption->adjustSize();
         caption->resize(std::min(caption->width(), room), caption->height());
     }
-    const int indicator = installVirtuallyBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, installVirtuallyBox) +
-                          installVirtuallyBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, installVirtuallyBox);
+    const int indicator =
+        installVirtuallyBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, installVirtuallyBox) +
+        installVirtuallyBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, installVirtuallyBox);
     condenseToFit(installVirtuallyBox, installVirtuallyBox->text(), installVirtuallyBox->width() - indicator - 2);
 
     listMenu = new QMenu(this);
@@ -390,9 +393,10 @@ void PreviewWindow::connectHandlers()
         w->setMouseTracking(true);
         w->installEventFilter(this);
     };
-    for (QWidget *w : std::initializer_list<QWidget *>{sizeRowShape, fontNameSizeCaption, fileNameSizeCaption, sampleTextSizeCaption, fontNameSizeBox, fileNameSizeBox,
-                                                       sampleTextSizeBox, panel, sampleCaption, openFontsButton, installVirtuallyBox, removeFontsButton, installFontsButton,
-                                                       uninstallFontsButton, showTableButton, sampleEdit})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             sizeRowShape, fontNameSizeCaption, fileNameSizeCaption, sampleTextSizeCaption, fontNameSizeBox,
+             fileNameSizeBox, sampleTextSizeBox, panel, sampleCaption, openFontsButton, installVirtuallyBox,
+             removeFontsButton, installFontsButton, uninstallFontsButton, showTableButton, sampleEdit})
         watch(w);
     for (QSpinBox *s : {fontNameSizeBox, fileNameSizeBox, sampleTextSizeBox}) {
         if (QLineEdit *edit = innerLineEdit(s))
@@ -411,8 +415,9 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseMove: {
-        if (watched == sizeRowShape || watched == fontNameSizeCaption || watched == fileNameSizeCaption || watched == sampleTextSizeCaption || watched == fontNameSizeBox ||
-            watched == fileNameSizeBox || watched == sampleTextSizeBox || watched == innerLineEdit(fontNameSizeBox) ||
+        if (watched == sizeRowShape || watched == fontNameSizeCaption || watched == fileNameSizeCaption ||
+            watched == sampleTextSizeCaption || watched == fontNameSizeBox || watched == fileNameSizeBox ||
+            watched == sampleTextSizeBox || watched == innerLineEdit(fontNameSizeBox) ||
             watched == innerLineEdit(fileNameSizeBox) || watched == innerLineEdit(sampleTextSizeBox)) {
             highlightSizeRow();
         } else if (watched == panel) {
@@ -455,16 +460,16 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == panel)
             m_panelAnchors->apply(panel->size());
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWindow::applyEnabledStates(StateChange when)
 {
-    const std::array<QWidget *, kControlCount> controls{openFontsButton, installVirtuallyBox, removeFontsButton, installFontsButton, uninstallFontsButton,
-                                                         showTableButton,  savePreviewButton, fontList, installFolderBox};
+    const std::array<QWidget *, kControlCount> controls{
+        openFontsButton, installVirtuallyBox, removeFontsButton, installFontsButton, uninstallFontsButton,
+        showTableButton, savePreviewButton,   fontList,          installFolderBox};
     const ChangeRow &row = changesAt(when);
     for (std::size_t i = 0; i < kControlCount; ++i) {
         if (row[i] != Change::Keep)
@@ -612,7 +617,10 @@ QStringList PreviewWindow::installFolderHistory() const
 
 void PreviewWindow::onInstallFolderEntered() { installFolderBox->view()->setMinimumWidth(250); }
 
-void PreviewWindow::onInstallFolderLeft() { setInstallFolderHistory(rememberFolder(installFolderHistory(), installFolderBox->currentText())); }
+void PreviewWindow::onInstallFolderLeft()
+{
+    setInstallFolderHistory(rememberFolder(installFolderHistory(), installFolderBox->currentText()));
+}
 
 void PreviewWindow::onInstallFolderDoubleClicked()
 {
@@ -631,14 +639,18 @@ void PreviewWindow::onShowTableClicked()
 
 void PreviewWindow::onSavePreviewClicked()
 {
-    reportErrors([this] {
-        m_saver.run(this, previewEdit, openedFonts(), fontList->count(), sampleEdit->text());
-    });
+    reportErrors([this] { m_saver.run(this, previewEdit, openedFonts(), fontList->count(), sampleEdit->text()); });
 }
 
-void PreviewWindow::onBannerClicked() { links::openPortalLink(links::PortalLink::Banner, links::PortalWindow::Preview); }
+void PreviewWindow::onBannerClicked()
+{
+    links::openPortalLink(links::PortalLink::Banner, links::PortalWindow::Preview);
+}
 
-void PreviewWindow::onPortalLinkClicked(links::PortalLink link) { links::openPortalLink(link, links::PortalWindow::Preview); }
+void PreviewWindow::onPortalLinkClicked(links::PortalLink link)
+{
+    links::openPortalLink(link, links::PortalWindow::Preview);
+}
 
 // ------------------------------------------------ long operations
 
@@ -717,17 +729,20 @@ void resizeKeepingSelection(QTextEdit *preview, const QList<FontEntry> &entries,
 
 void PreviewWindow::onFontNameSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName, fontNameSizeBox->value());
+    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName,
+                           fontNameSizeBox->value());
 }
 
 void PreviewWindow::onFileNameSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName, fileNameSizeBox->value());
+    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName,
+                           fileNameSizeBox->value());
 }
 
 void PreviewWindow::onSampleTextSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText, sampleTextSizeBox->value());
+    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText,
+                           sampleTextSizeBox->value());
 }
 
 void PreviewWindow::onDeleteFontTriggered()

@@ -7,12 +7,12 @@
 #include "preview/save_preview.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QPoint>
 
 class QAction;
 class QCheckBox;

@@ -41,10 +41,7 @@ void ProgressGauge::mirrorValue()
     update();
 }
 
-int ProgressGauge::percentDone() const
-{
-    return m_max > 0 ? int(qint64(m_progress) * 100 / m_max) : 0;
-}
+int ProgressGauge::percentDone() const { return m_max > 0 ? int(qint64(m_progress) * 100 / m_max) : 0; }
 
 void ProgressGauge::paintEvent(QPaintEvent *)
 {

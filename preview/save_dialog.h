@@ -40,7 +40,10 @@ SaveDialogFunction &saveDialog();
 // Replaces the save dialog for a scope (tests) and restores it after.
 class ScopedSaveDialog {
 public:
-    explicit ScopedSaveDialog(SaveDialogFunction replacement) : m_saved(saveDialog()) { saveDialog() = std::move(replacement); }
+    explicit ScopedSaveDialog(SaveDialogFunction replacement) : m_saved(saveDialog())
+    {
+        saveDialog() = std::move(replacement);
+    }
     ~ScopedSaveDialog() { saveDialog() = m_saved; }
     ScopedSaveDialog(const ScopedSaveDialog &) = delete;
     ScopedSaveDialog &operator=(const ScopedSaveDialog &) = delete;

@@ -1,11 +1,11 @@
 #include "preview/save_preview.h"
 
-#include "platform/settings.h"
-#include "platform/ini_file.h"
-#include "platform/platform_error.h"
 #include "documents/preview_bitmap.h"
 #include "documents/preview_page.h"
 #include "documents/rtf_writer.h"
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+#include "platform/settings.h"
 #include "preview/save_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,13 +21,9 @@ namespace {
 
 enum class SaveFormat { Rtf = 1, Word, Html, Bitmap };
 
-
 // Judged by the permission bits, as the other writers of the program do:
 // a folder or file marked read-only refuses the save even for root.
-bool markedWritable(const QFileInfo &info)
-{
-    return info.permission(QFileDevice::WriteOwner) && info.isWritable();
-}
+bool markedWritable(const QFileInfo &info) { return info.permission(QFileDevice::WriteOwner) && info.isWritable(); }
 
 bool canCreate(const QString &path)
 {
@@ -59,13 +55,11 @@ void writeDocument(const QString &path, const std::function<bool(QIODevice &)> &
 
 void writeBytes(const QString &path, const QByteArray &bytes, const QString &writeFailure)
 {
-    writeDocument(path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, writeFailure);
+    writeDocument(
+        path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, writeFailure);
 }
 
-int logicalDpi(const QTextEdit *preview)
-{
-    return preview->logicalDpiX() > 0 ? preview->logicalDpiX() : 96;
-}
+int logicalDpi(const QTextEdit *preview) { return preview->logicalDpiX() > 0 ? preview->logicalDpiX() : 96; }
 
 void saveBitmap(const QString &path, QTextEdit *preview)
 {
@@ -73,18 +67,21 @@ void saveBitmap(const QString &path, QTextEdit *preview)
     const QSize size = documents::previewBitmapSize(document->documentLayout()->documentSize(), preview->size());
     const QImage image = documents::renderPreviewBitmap(*document, size, logicalDpi(preview));
     if (image.isNull())
-        throw PlatformError(QStringLiteral("Not enough memory for a bitmap of %1 x %2 pixels: the preview was not saved as %3")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(path));
-    writeDocument(path, [&image](QIODevice &device) { return image.save(&device, "BMP"); }, cannotCreateFile(path));
+        throw PlatformError(
+            QStringLiteral("Not enough memory for a bitmap of %1 x %2 pixels: the preview was not saved as %3")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(path));
+    writeDocument(
+        path, [&image](QIODevice &device) { return image.save(&device, "BMP"); }, cannotCreateFile(path));
 }
 
 } // namespace
 
 QString saveFormatName(int typeIndex)
 {
-    static const QStringList names = {QStringLiteral("Rtf"), QStringLiteral("Doc"), QStringLiteral("Html"), QStringLiteral("Bmp")};
+    static const QStringList names = {QStringLiteral("Rtf"), QStringLiteral("Doc"), QStringLiteral("Html"),
+                                      QStringLiteral("Bmp")};
     return names.value(typeIndex - 1, names.first());
 }
 
@@ -119,15 +116,14 @@ void PreviewSaver::run(QWidget *dialogParent, QTextEdit *preview, const QList<do
     switch (SaveFormat(m_filterIndex)) {
     case SaveFormat::Rtf:
     case SaveFormat::Word:
-        writeBytes(path, documents::documentToRtf(*preview->document(), logicalDpi(preview)), QStringLiteral("Failed to Save Stream"));
+        writeBytes(path, documents::documentToRtf(*preview->document(), logicalDpi(preview)),
+                   QStringLiteral("Failed to Save Stream"));
         break;
     case SaveFormat::Html: {
         writeBytes(path, documents::previewPage(fonts, listCount, sampleText), cannotCreateFile(path));
         break;
     }
-    case SaveFormat::Bitmap:
-        saveBitmap(path, preview);
-        break;
+    case SaveFormat::Bitmap: saveBitmap(path, preview); break;
     }
 
     settings::writeInitialSaveDir(ini, folderOfSavedFile(path));

@@ -42,10 +42,7 @@ FlatScrollBarParts flatScrollBarParts(const FlatScrollBarGeometry &g)
 
 namespace {
 
-QStyle *freshApplicationStyle()
-{
-    return QStyleFactory::create(QApplication::style()->name());
-}
+QStyle *freshApplicationStyle() { return QStyleFactory::create(QApplication::style()->name()); }
 
 QColor mix(const QColor &a, const QColor &b, double towardsB)
 {
@@ -131,20 +128,13 @@ QRect FlatScrollBarStyle::subControlRect(ComplexControl control, const QStyleOpt
         return QProxyStyle::subControlRect(control, option, sub, widget);
     const FlatScrollBarParts parts = partsOf(*opt, pixelMetric(PM_ScrollBarSliderMin, option, widget));
     switch (sub) {
-    case SC_ScrollBarSubLine:
-        return parts.subLine;
-    case SC_ScrollBarAddLine:
-        return parts.addLine;
-    case SC_ScrollBarGroove:
-        return parts.groove;
-    case SC_ScrollBarSlider:
-        return parts.slider;
-    case SC_ScrollBarSubPage:
-        return parts.subPage;
-    case SC_ScrollBarAddPage:
-        return parts.addPage;
-    default:
-        return {};
+    case SC_ScrollBarSubLine: return parts.subLine;
+    case SC_ScrollBarAddLine: return parts.addLine;
+    case SC_ScrollBarGroove: return parts.groove;
+    case SC_ScrollBarSlider: return parts.slider;
+    case SC_ScrollBarSubPage: return parts.subPage;
+    case SC_ScrollBarAddPage: return parts.addPage;
+    default: return {};
     }
 }
 
@@ -182,19 +172,19 @@ void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
     painter->save();
     const QColor track = mix(pal.color(QPalette::Button), pal.color(QPalette::Light), 0.5);
     painter->fillRect(parts.groove, track);
-    for (const auto &[rect, sub] : {std::pair{parts.subPage, SC_ScrollBarSubPage},
-                                    std::pair{parts.addPage, SC_ScrollBarAddPage}})
+    for (const auto &[rect, sub] :
+         {std::pair{parts.subPage, SC_ScrollBarSubPage}, std::pair{parts.addPage, SC_ScrollBarAddPage}})
         if (stateOf(*opt, sub) == PartState::Pressed)
             painter->fillRect(rect, pal.color(QPalette::Mid));
 
     if (enabled && opt->maximum > opt->minimum)
         drawFace(painter, parts.slider, pal, stateOf(*opt, SC_ScrollBarSlider));
 
-    for (const auto &[rect, sub] : {std::pair{parts.subLine, SC_ScrollBarSubLine},
-                                    std::pair{parts.addLine, SC_ScrollBarAddLine}}) {
+    for (const auto &[rect, sub] :
+         {std::pair{parts.subLine, SC_ScrollBarSubLine}, std::pair{parts.addLine, SC_ScrollBarAddLine}}) {
         const PartState state = stateOf(*opt, sub);
         drawFace(painter, rect, pal, state);
-        const QColor arrow = !enabled                     ? pal.color(QPalette::Disabled, QPalette::ButtonText)
+        const QColor arrow = !enabled                      ? pal.color(QPalette::Disabled, QPalette::ButtonText)
                              : state == PartState::Pressed ? pal.color(QPalette::HighlightedText)
                                                            : pal.color(QPalette::ButtonText);
         drawArrow(painter, rect, opt->orientation, sub == SC_ScrollBarSubLine, arrow);

@@ -122,10 +122,7 @@ void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
         emit doubleClicked();
 }
 
-DoubleClickMemo::DoubleClickMemo(QWidget *parent) : QTextEdit(parent)
-{
-    setAcceptRichText(false);
-}
+DoubleClickMemo::DoubleClickMemo(QWidget *parent) : QTextEdit(parent) { setAcceptRichText(false); }
 
 void DoubleClickMemo::mouseDoubleClickEvent(QMouseEvent *event)
 {
@@ -144,8 +141,8 @@ void CaptionFrameGroupBox::paintEvent(QPaintEvent *)
 
     QPainter p(this);
     const QFontMetrics metrics = fontMetrics();
-    const QRect caption(captionLeft + captionPadding, 0,
-                        metrics.size(Qt::TextShowMnemonic, title() + u' ').width(), metrics.height());
+    const QRect caption(captionLeft + captionPadding, 0, metrics.size(Qt::TextShowMnemonic, title() + u' ').width(),
+                        metrics.height());
     p.save();
     p.setClipRegion(QRegion(rect()) - caption.adjusted(-captionPadding, 0, captionPadding, 0));
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,16 +1,16 @@
 #include "table/table_window.h"
 
+#include "documents/font_table_page.h"
 #include "links/portal_links.h"
 #include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
-#include "platform/settings.h"
 #include "platform/list_file.h"
 #include "platform/seams.h"
+#include "platform/settings.h"
 #include "table/cell_layout.h"
 #include "table/charset_samples.h"
 #include "table/font_lists.h"
-#include "documents/font_table_page.h"
 #include "table/form_style.h"
 #include "table/table_controls.h"
 
@@ -57,7 +57,10 @@ TableWindow::TableWindow()
 
 QString TableWindow::sampleText() const { return sampleEdit->toPlainText(); }
 
-std::array<QPlainTextEdit *, 6> TableWindow::charsetSampleBoxes() const { return {ansiSample, macSample, oemSample, symbolSample, russianSample, defaultCharsetSample}; }
+std::array<QPlainTextEdit *, 6> TableWindow::charsetSampleBoxes() const
+{
+    return {ansiSample, macSample, oemSample, symbolSample, russianSample, defaultCharsetSample};
+}
 
 bool TableWindow::tableShown() const { return !cellTable->isHidden(); }
 
@@ -317,4 +320,4 @@ void TableWindow::dropEvent(QDropEvent *event)
         emit fontsDropped(fonts::localPaths(event));
 }
 
-} // namespace table
+} // namespace gv::table

@@ -24,9 +24,7 @@ using form::designFont;
 using form::setTextColour;
 using links::PortalWindow;
 
-
-template <typename T>
-T *named(T *widget, const char *name)
+template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -148,7 +146,8 @@ void TableWindow::buildUi()
     favouritesList = named(new ListBox(this), "favouritesList");
     favouritesList->setGeometry(514, 112, 164, 152);
 
-    sampleCaption = makeLabel(this, "sampleCaption", QStringLiteral("Sample"), QRect(342, 275, 0, 0), designFont(11, true));
+    sampleCaption =
+        makeLabel(this, "sampleCaption", QStringLiteral("Sample"), QRect(342, 275, 0, 0), designFont(11, true));
     sampleEdit = named(new QPlainTextEdit(this), "sampleEdit");
     sampleEdit->setGeometry(386, 268, 293, 23);
     sampleEdit->setTabChangesFocus(true);
@@ -173,8 +172,12 @@ void TableWindow::buildUi()
         const char *text;
         int top;
     } charsetLabels[] = {
-        {&ansiCaption, "ansiCaption", "ANSI", 313}, {&macCaption, "macCaption", "Mac", 345},  {&oemCaption, "oemCaption", "OEM", 377},
-        {&symbolCaption, "symbolCaption", "Symbol", 409}, {&russianCaption, "russianCaption", "Rus", 441}, {&defaultCharsetCaption, "defaultCharsetCaption", "Default", 473},
+        {&ansiCaption, "ansiCaption", "ANSI", 313},
+        {&macCaption, "macCaption", "Mac", 345},
+        {&oemCaption, "oemCaption", "OEM", 377},
+        {&symbolCaption, "symbolCaption", "Symbol", 409},
+        {&russianCaption, "russianCaption", "Rus", 441},
+        {&defaultCharsetCaption, "defaultCharsetCaption", "Default", 473},
     };
     for (const auto &l : charsetLabels) {
         *l.label = makeLabel(this, l.name, QLatin1String(l.text), QRect(342, l.top, 0, 0), designFont(11, true));
@@ -184,17 +187,19 @@ void TableWindow::buildUi()
     // The caption sits in the frame's top line, as in the design.
     optionsGroup = named(new CaptionFrameGroupBox(QStringLiteral("Options"), this), "optionsGroup");
     optionsGroup->setGeometry(337, 490, 343, 64);
-    fontSizeCaption = makeLabel(this, "fontSizeCaption", QStringLiteral("Font Size"), QRect(353, 505, 68, 20),
-                            designFont(13, true));
+    fontSizeCaption =
+        makeLabel(this, "fontSizeCaption", QStringLiteral("Font Size"), QRect(353, 505, 68, 20), designFont(13, true));
     fontSizeBar = makeSizeBar(this, "fontSizeBar", 505, 250, 2, 32);
     // Before any arrangement or font-size change the number labels already
     // show the bars' positions.
-    fontSizeValue = makeLabel(this, "fontSizeValue", QStringLiteral("32"), QRect(647, 506, 28, 20), designFont(13, true));
+    fontSizeValue =
+        makeLabel(this, "fontSizeValue", QStringLiteral("32"), QRect(647, 506, 28, 20), designFont(13, true));
     fontSizeValue->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    cellSizeCaption = makeLabel(this, "cellSizeCaption", QStringLiteral("Cell Size"), QRect(353, 529, 65, 20),
-                            designFont(13, true));
+    cellSizeCaption =
+        makeLabel(this, "cellSizeCaption", QStringLiteral("Cell Size"), QRect(353, 529, 65, 20), designFont(13, true));
     cellSizeBar = makeSizeBar(this, "cellSizeBar", 529, 295, 20, 50);
-    cellSizeValue = makeLabel(this, "cellSizeValue", QStringLiteral("50"), QRect(647, 531, 28, 20), designFont(13, true));
+    cellSizeValue =
+        makeLabel(this, "cellSizeValue", QStringLiteral("50"), QRect(647, 531, 28, 20), designFont(13, true));
     cellSizeValue->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     installFontsButton = named(new QPushButton(QStringLiteral("Install Fonts"), this), "installFontsButton");
@@ -202,7 +207,8 @@ void TableWindow::buildUi()
 
     contextMenu = named(new QMenu(this), "contextMenu");
     showHideTableAction = named(contextMenu->addAction(QStringLiteral("Show/hide table")), "showHideTableAction");
-    generateHtmlTableAction = named(contextMenu->addAction(QStringLiteral("Generate HTML table")), "generateHtmlTableAction");
+    generateHtmlTableAction =
+        named(contextMenu->addAction(QStringLiteral("Generate HTML table")), "generateHtmlTableAction");
 
     setTabOrder(fontList, favouritesList);
     setTabOrder(favouritesList, sampleEdit);

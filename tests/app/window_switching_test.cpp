@@ -1,8 +1,8 @@
 // Start-up, switching between the two windows, and the order of the close handlers.
-#include "platform/settings.h"
 #include "app/startup.h"
 #include "app/windows.h"
 #include "platform/seams.h"
+#include "platform/settings.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 #include "tests/support/test_env.h"
@@ -48,8 +48,8 @@ QStringList sectionsOf(const QByteArray &ini)
     return sections;
 }
 
-const QStringList kTableKeys = {"Width", "Height", "Left", "Top", "ActiveFont", "FontsPoz", "FavFontsPoz",
-                                "Sample", "FontSize", "CellSize", "ScrollerPoz", "ShowTable"};
+const QStringList kTableKeys = {"Width",       "Height", "Left",     "Top",      "ActiveFont",  "FontsPoz",
+                                "FavFontsPoz", "Sample", "FontSize", "CellSize", "ScrollerPoz", "ShowTable"};
 
 TEST(WindowSwitching, EachWindowIsCreatedOnceAndKeepsWhatWasTyped)
 {

@@ -25,9 +25,13 @@ namespace {
 QByteArray runChromium(const QString &chromium, const QStringList &mode, const QString &page)
 {
     static int run = 0;
-    QStringList args = {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                        QStringLiteral("--disable-sync"), QStringLiteral("--no-first-run"),
+    QStringList args = {QStringLiteral("--headless"),
+                        QStringLiteral("--no-sandbox"),
+                        QStringLiteral("--disable-gpu"),
+                        QStringLiteral("--disable-background-networking"),
+                        QStringLiteral("--disable-component-update"),
+                        QStringLiteral("--disable-sync"),
+                        QStringLiteral("--no-first-run"),
                         QStringLiteral("--user-data-dir=%1/chromium-profile-%2").arg(test::workDir()).arg(++run)};
     args << mode << QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
     QProcess browser;

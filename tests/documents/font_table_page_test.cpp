@@ -1,8 +1,8 @@
 // FontTable.html: the page's bytes, where it is written, and the browser start.
-#include "platform/platform_error.h"
-#include "platform/seams.h"
 #include "documents/font_table_page.h"
 #include "documents/html_text.h"
+#include "platform/platform_error.h"
+#include "platform/seams.h"
 #include "tests/support/test_env.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,10 @@ QList<QByteArray> pageLines(const QByteArray &page)
 
 TEST(FontTablePage, MatchesTheExpectedFilesByteForByte)
 {
-    struct Case { QString name; const char *file; };
+    struct Case {
+        QString name;
+        const char *file;
+    };
     for (const Case &c : {Case{QStringLiteral("Verdana"), "font_table_verdana.html"},
                           Case{kSpecialName, "font_table_special_name.html"}}) {
         const QByteArray expected = expectedPage(c.file);
@@ -87,8 +90,7 @@ TEST(FontTablePage, HasItsShapeWhateverTheName)
 
 TEST(FontTablePage, NameIsEscapedAndKeepsEveryCharacter)
 {
-    EXPECT_EQ(windows1251WithReferences(escapeHtml(QStringLiteral("a&b<c>d\"e 'f'"))),
-              "a&amp;b&lt;c&gt;d&quot;e 'f'");
+    EXPECT_EQ(windows1251WithReferences(escapeHtml(QStringLiteral("a&b<c>d\"e 'f'"))), "a&amp;b&lt;c&gt;d&quot;e 'f'");
     // Cyrillic stays single bytes; the rest becomes references, one per code point.
     EXPECT_EQ(windows1251WithReferences(QStringLiteral("\u0416\u00b7\u2713\U0001F600")),
               QByteArray("\xc6\xb7&#10003;&#128512;"));
@@ -108,7 +110,8 @@ TEST(FontTablePage, WritesIntoTheFirstFolderThatTakesIt)
     EXPECT_EQ(test::readFile(own + QStringLiteral("/FontTable.html")), fontTablePage(QStringLiteral("Two")));
 
     QFile::setPermissions(own, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(writeFontTablePage(QStringLiteral("Three"), {own, fallback}), fallback + QStringLiteral("/FontTable.html"));
+    EXPECT_EQ(writeFontTablePage(QStringLiteral("Three"), {own, fallback}),
+              fallback + QStringLiteral("/FontTable.html"));
     EXPECT_EQ(test::readFile(fallback + QStringLiteral("/FontTable.html")), fontTablePage(QStringLiteral("Three")));
     EXPECT_EQ(test::readFile(own + QStringLiteral("/FontTable.html")), fontTablePage(QStringLiteral("Two")));
 }
@@ -127,7 +130,8 @@ TEST(FontTablePage, UnwritablePageShowsTheErrorAndStartsNoBrowser)
     seams().showError = [&](const QString &message) { errors << message; };
 
     EXPECT_FALSE(reportErrors([&] { writeAndOpenFontTable(QStringLiteral("Verdana"), {own, fallback}); }));
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Cannot create file ") + fallback + QStringLiteral("/FontTable.html")});
+    EXPECT_EQ(errors,
+              QStringList{QStringLiteral("Cannot create file ") + fallback + QStringLiteral("/FontTable.html")});
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(own + QStringLiteral("/FontTable.html")));
 }

@@ -1,6 +1,6 @@
 // The preview saved as a BMP picture: size, depth, background, content.
-#include "platform/seams.h"
 #include "documents/preview_bitmap.h"
+#include "platform/seams.h"
 #include "preview/save_dialog.h"
 #include "preview/save_preview.h"
 #include "tests/support/preview_stand_in.h"
@@ -33,7 +33,8 @@ BmpHeader readHeader(const QByteArray &bmp)
     if (bmp.size() < 54 || !bmp.startsWith("BM"))
         return {};
     const auto *p = reinterpret_cast<const uchar *>(bmp.constData());
-    return {qFromLittleEndian<qint32>(p + 18), qAbs(qFromLittleEndian<qint32>(p + 22)), qFromLittleEndian<quint16>(p + 28)};
+    return {qFromLittleEndian<qint32>(p + 18), qAbs(qFromLittleEndian<qint32>(p + 22)),
+            qFromLittleEndian<quint16>(p + 28)};
 }
 
 bool rowHasInk(const QImage &image, int y)
@@ -78,7 +79,11 @@ rlim_t dataSegmentBytes()
 
 TEST(PreviewBitmap, SizeIsTheContentOrTheControlWhicheverIsLarger)
 {
-    const struct { QSizeF content; QSize control; QSize bitmap; } cases[] = {
+    const struct {
+        QSizeF content;
+        QSize control;
+        QSize bitmap;
+    } cases[] = {
         {{100, 50}, {667, 222}, {667, 222}},
         {{900.2, 50}, {667, 222}, {901, 222}},
         {{600, 4000}, {667, 222}, {667, 4000}},
@@ -148,7 +153,8 @@ TEST(PreviewBitmap, TooLargeToAllocateIsAnErrorAndNoFile)
     setrlimit(RLIMIT_DATA, &saved);
 
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Not enough memory for a bitmap of 667 x 20"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Not enough memory for a bitmap of 667 x 20")))
+        << errors[0].toStdString();
     EXPECT_TRUE(QDir(test::workDir()).entryList(QDir::Files).isEmpty()) << "no file, not even a partial one";
     // Wider than any picture can be: refused before allocating.
     EXPECT_TRUE(renderPreviewBitmap(*stand.previewEdit->document(), QSize(100'000'000, 10)).isNull());

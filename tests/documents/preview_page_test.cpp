@@ -13,7 +13,8 @@ namespace {
 // Shared with tests/data/documents/make_expected_pages.py.
 const QList<documents::FontEntry> kTwoFonts = {
     {QStringLiteral("Verdana"), QStringLiteral("/usr/share/fonts/truetype/verdana.ttf")},
-    {QStringLiteral("Q&A <Bold> \"Quoted\""), QStringLiteral("/tmp/\u0428\u0440\u0438\u0444\u0442\u044b/a&b \u2713\U0001F600.ttf")},
+    {QStringLiteral("Q&A <Bold> \"Quoted\""),
+     QStringLiteral("/tmp/\u0428\u0440\u0438\u0444\u0442\u044b/a&b \u2713\U0001F600.ttf")},
 };
 const QString kSample = QStringLiteral("\u0421\u044a\u0435\u0448\u044c \u0435\u0449\u0451 <b>&\u2014 \u2603");
 

@@ -37,7 +37,8 @@ struct Paragraph {
 
 double toPoints(const QString &length)
 {
-    static const QList<QPair<QString, double>> units = {{"pt", 1.0}, {"in", 72.0}, {"cm", 72.0 / 2.54}, {"mm", 72.0 / 25.4}};
+    static const QList<QPair<QString, double>> units = {
+        {"pt", 1.0}, {"in", 72.0}, {"cm", 72.0 / 2.54}, {"mm", 72.0 / 25.4}};
     for (const auto &[unit, factor] : units)
         if (length.endsWith(unit))
             return length.chopped(unit.size()).toDouble() * factor;
@@ -50,8 +51,8 @@ public:
     explicit FlatOdt(const QByteArray &xml)
     {
         QXmlStreamReader r(xml);
-        QString style;                 // the style being declared
-        QStringList spans;             // styles of the open text:p / text:span elements
+        QString style;     // the style being declared
+        QStringList spans; // styles of the open text:p / text:span elements
         while (!r.atEnd()) {
             r.readNext();
             const QStringView name = r.qualifiedName();
@@ -68,7 +69,8 @@ public:
                             m_props[style][QLatin1String(key)] = a.value(QLatin1String(key)).toString();
                 } else if (name == u"text:p" || name == u"text:h") {
                     m_paragraphs.append(Paragraph());
-                    m_paragraphs.last().indentPoints = toPoints(prop(a.value("text:style-name").toString(), "fo:text-indent"));
+                    m_paragraphs.last().indentPoints =
+                        toPoints(prop(a.value("text:style-name").toString(), "fo:text-indent"));
                     spans = {a.value("text:style-name").toString()};
                 } else if (name == u"text:span") {
                     spans << a.value("text:style-name").toString();
@@ -138,7 +140,8 @@ TEST(RtfInLibreOffice, ThreeFontsShowTheirNamesPathsAndSamples)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed; install libreoffice-writer-nogui to check saved RTF files";
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed; install libreoffice-writer-nogui to check saved RTF files";
 
     const QString sample = QStringLiteral("\u0421\u044a\u0435\u0448\u044c {\u0435\u0449\u0451} \\ \u2713");
     const QList<documents::FontEntry> fonts = test::threeInstalledFonts();
@@ -156,10 +159,11 @@ TEST(RtfInLibreOffice, ThreeFontsShowTheirNamesPathsAndSamples)
     office.setWorkingDirectory(test::workDir());
     // Its own process group, so a hung converter is ended with its children.
     office.setChildProcessModifier([] { setpgid(0, 0); });
-    office.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
-                           QStringLiteral("--convert-to"), QStringLiteral("fodt"), QStringLiteral("--outdir"),
-                           test::workDir() + QStringLiteral("/out"), word});
+    office.start(soffice,
+                 {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                  QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
+                  QStringLiteral("--convert-to"), QStringLiteral("fodt"), QStringLiteral("--outdir"),
+                  test::workDir() + QStringLiteral("/out"), word});
     if (!office.waitForFinished(120000)) {
         ::kill(-pid_t(office.processId()), SIGKILL);
         office.waitForFinished(5000);
@@ -170,7 +174,11 @@ TEST(RtfInLibreOffice, ThreeFontsShowTheirNamesPathsAndSamples)
 
     const QList<Paragraph> paragraphs = FlatOdt(odt).paragraphs();
     ASSERT_GE(paragraphs.size(), 12);
-    const struct { int line; QString font; double points; } lines[] = {{0, "Arial", 10}, {1, "Arial", 8}, {2, "", 20}, {3, "Arial", 10}};
+    const struct {
+        int line;
+        QString font;
+        double points;
+    } lines[] = {{0, "Arial", 10}, {1, "Arial", 8}, {2, "", 20}, {3, "Arial", 10}};
     for (int entry = 0; entry < 3; ++entry) {
         const QStringList texts = {fonts[entry].family, fonts[entry].path, sample, QString(15, QChar(0x2014))};
         for (const auto &l : lines) {

@@ -54,13 +54,13 @@ TEST(RtfWriter, EscapesAndEncodesEveryCharacter)
     } cases[] = {
         {QStringLiteral("plain text 123"), "plain text 123"},
         {QStringLiteral("a\\b{c}d"), "a\\\\b\\{c\\}d"},
-        {QStringLiteral("\u0416\u0451"), "\\u1046\\'c6\\u1105\\'b8"},           // Cyrillic, fallback in windows-1251
-        {QStringLiteral("\u2014\u00b7"), "\\u8212\\'97\\u183\\'b7"},            // em dash, middle dot
-        {QStringLiteral("\u2713"), "\\u10003?"},                               // no windows-1251 byte
-        {QStringLiteral("\uE000"), "\\u-8192?"},                               // above 32767: signed
-        {QStringLiteral("\U0001F600"), "\\u-10179?\\u-8704?"},                 // one per UTF-16 unit
+        {QStringLiteral("\u0416\u0451"), "\\u1046\\'c6\\u1105\\'b8"}, // Cyrillic, fallback in windows-1251
+        {QStringLiteral("\u2014\u00b7"), "\\u8212\\'97\\u183\\'b7"},  // em dash, middle dot
+        {QStringLiteral("\u2713"), "\\u10003?"},                      // no windows-1251 byte
+        {QStringLiteral("\uE000"), "\\u-8192?"},                      // above 32767: signed
+        {QStringLiteral("\U0001F600"), "\\u-10179?\\u-8704?"},        // one per UTF-16 unit
         {QStringLiteral("a\tb"), "a\\tab b"},
-        {QStringLiteral("one\u2028two"), "one\\par\r\n\\pard\\fi0 two"},       // line break inside a block
+        {QStringLiteral("one\u2028two"), "one\\par\r\n\\pard\\fi0 two"}, // line break inside a block
     };
     for (const auto &c : cases)
         EXPECT_EQ(bodyOf(rtfOf(c.text)), c.rtf) << c.text.toStdString();
@@ -69,7 +69,8 @@ TEST(RtfWriter, EscapesAndEncodesEveryCharacter)
 TEST(RtfWriter, HeaderDeclaresTheFallbackCodePageAndTheDefaultFont)
 {
     const QByteArray rtf = rtfOf(QStringLiteral("x"));
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n")) << rtf.constData();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n"))
+        << rtf.constData();
     EXPECT_TRUE(rtf.endsWith("}\r\n"));
     EXPECT_EQ(braceBalance(rtf), 0);
 }

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The families the load really added, and the one that sorts first.
     QStringList added;
     for (const QString &name : loaded)
-        if (!std::any_of(before.begin(), before.end(), [&](const QString &b) { return sameFamily(b, name); })
-            && !std::any_of(added.begin(), added.end(), [&](const QString &a) { return sameFamily(a, name); }))
+        if (!std::any_of(before.begin(), before.end(), [&](const QString &b) { return sameFamily(b, name); }) &&
+            !std::any_of(added.begin(), added.end(), [&](const QString &a) { return sameFamily(a, name); }))
             added << name;
     int comparisons = 0;
     const preview::Discovery found = preview::compareSnapshots(before, after, [&] { ++comparisons; });

@@ -11,13 +11,12 @@
 #include <optional>
 
 // A failed property aborts: libFuzzer records the input, the corpus runner fails.
-#define FUZZ_CHECK(cond, what)                                                                 \
-    do {                                                                                       \
-        if (!(cond)) {                                                                         \
-            std::fprintf(stderr, "%s:%d: property failed: %s (%s)\n", __FILE__, __LINE__, what, \
-                         #cond);                                                               \
-            std::abort();                                                                      \
-        }                                                                                      \
+#define FUZZ_CHECK(cond, what)                                                                                         \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "%s:%d: property failed: %s (%s)\n", __FILE__, __LINE__, what, #cond);                \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)
 
 namespace gv::fuzz {
@@ -28,7 +27,9 @@ namespace gv::fuzz {
 class Fields {
 public:
     Fields(const uint8_t *data, size_t size)
-        : m_bytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size))) {}
+        : m_bytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)))
+    {
+    }
 
     QByteArray nextBytes()
     {

@@ -17,17 +17,17 @@ namespace {
 // key or "]" in a section, nothing trimmed away, not taken for a section line.
 bool cleanName(const QString &name, QChar forbidden)
 {
-    return !name.isEmpty() && name == name.trimmed() && !name.contains(u'\r') && !name.contains(u'\n')
-        && !name.contains(forbidden) && !name.startsWith(u'[') && !name.contains(u'=');
+    return !name.isEmpty() && name == name.trimmed() && !name.contains(u'\r') && !name.contains(u'\n') &&
+           !name.contains(forbidden) && !name.startsWith(u'[') && !name.contains(u'=');
 }
 
 // Values come back as written only without line breaks, outer blanks and a
 // pair of outer quotes, and up to 2047 characters.
 bool cleanValue(const QString &value)
 {
-    return value == value.trimmed() && !value.contains(u'\r') && !value.contains(u'\n')
-        && !(value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-        && value.size() <= IniText::kMaxValueLength;
+    return value == value.trimmed() && !value.contains(u'\r') && !value.contains(u'\n') &&
+           !(value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) &&
+           value.size() <= IniText::kMaxValueLength;
 }
 
 // An independent reading of the integer rules, to hold parseIniInteger to.
@@ -48,8 +48,8 @@ std::optional<int> referenceInteger(const QString &text)
         base = 16;
         t.remove(0, 2);
     }
-    while (!t.isEmpty() && (t.back() == u' ' || t.back() == u'\t' || t.back() == u'\n' || t.back() == u'\r'
-                            || t.back() == u'\v' || t.back() == u'\f'))
+    while (!t.isEmpty() && (t.back() == u' ' || t.back() == u'\t' || t.back() == u'\n' || t.back() == u'\r' ||
+                            t.back() == u'\v' || t.back() == u'\f'))
         t.chop(1);
     if (t.isEmpty())
         return std::nullopt;

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(page.endsWith("</Body></Html>\r\n"), "the page ends complete");
     bool multiLine = sample.contains(u'\r') || sample.contains(u'\n');
     for (const auto &f : fonts)
-        multiLine = multiLine || f.family.contains(u'\r') || f.family.contains(u'\n') || f.path.contains(u'\r')
-            || f.path.contains(u'\n');
+        multiLine = multiLine || f.family.contains(u'\r') || f.family.contains(u'\n') || f.path.contains(u'\r') ||
+                    f.path.contains(u'\n');
     if (multiLine)
         return 0;
 

@@ -2,8 +2,8 @@
 // 7-bit text with balanced groups, its font table names every family
 // exactly, and reading it back gives the document's text.
 // Input: dpi byte, then runs "family \0 flags+size bytes \0 text \0".
-#include "platform/code_pages.h"
 #include "documents/rtf_writer.h"
+#include "platform/code_pages.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QRegularExpression>

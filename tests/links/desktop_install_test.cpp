@@ -46,7 +46,8 @@ protected:
             return;
         }
         prefix = new QTemporaryDir;
-        const ProcessResult r = run(cmake, {QStringLiteral("--install"), binaryDir, QStringLiteral("--prefix"), prefix->path()});
+        const ProcessResult r =
+            run(cmake, {QStringLiteral("--install"), binaryDir, QStringLiteral("--prefix"), prefix->path()});
         if (r.exitCode != 0)
             failure = QStringLiteral("cmake --install failed:\n") + r.output;
     }

@@ -54,6 +54,6 @@ TEST(OpenInBrowser, TipsAndTricksReachesTheOpenerWithItsBareAmpersand)
     gv::ScopedSeams seams; // the live opener, nothing replaced
     StandInOpener opener;
     openPortalLink(PortalLink::TipsAndTricks, PortalWindow::Preview);
-    EXPECT_EQ(opener.arguments(),
-              QStringList({QStringLiteral("http://") + portalBaseAddress.toString() + QStringLiteral("/Tips&Tricks.php")}));
+    EXPECT_EQ(opener.arguments(), QStringList({QStringLiteral("http://") + portalBaseAddress.toString() +
+                                               QStringLiteral("/Tips&Tricks.php")}));
 }

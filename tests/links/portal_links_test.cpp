@@ -41,8 +41,8 @@ protected:
     {
         PortalControls c = buildPortalLinks(&form, window);
         QObject::connect(c.banner, &ClickableLabel::clicked, [window] { openPortalLink(PortalLink::Banner, window); });
-        const PortalLink links[] = {PortalLink::Humor, PortalLink::TipsAndTricks, PortalLink::NoticeBoard,
-                                    PortalLink::UsefulLinks, PortalLink::Forums, PortalLink::Commerce,
+        const PortalLink links[] = {PortalLink::Humor,       PortalLink::TipsAndTricks, PortalLink::NoticeBoard,
+                                    PortalLink::UsefulLinks, PortalLink::Forums,        PortalLink::Commerce,
                                     PortalLink::Downloads};
         for (size_t i = 0; i < c.texts.size(); ++i)
             QObject::connect(c.texts[i], &ClickableLabel::clicked,
@@ -135,7 +135,14 @@ TEST_F(PortalLinks, HeaderBannerAndGroupFollowTheWindow)
         QRect group;
         bool groupHand;
     } cases[] = {
-        {PortalWindow::CharacterTable, {8, 6, 657, 58}, 41, "banner", {819, 36, 456, 60}, true, {784, 118, 210, 66}, true},
+        {PortalWindow::CharacterTable,
+         {8, 6, 657, 58},
+         41,
+         "banner",
+         {819, 36, 456, 60},
+         true,
+         {784, 118, 210, 66},
+         true},
         {PortalWindow::Preview, {8, 4, 673, 58}, 43, "banner", {757, 35, 473, 60}, false, {760, -3, 205, 66}, false},
     };
     for (const auto &k : cases) {
@@ -206,7 +213,8 @@ TEST_F(PortalLinks, EachClickOpensItsAddressOncePerClick)
         EXPECT_EQ(opened, QStringList({web, web}));
         for (size_t i = 0; i < c.texts.size(); ++i) {
             const ExpectedLabel &e = expectedLabels[i];
-            const QString address = web + QString::fromUtf8(w == PortalWindow::CharacterTable ? e.tablePath : e.previewPath);
+            const QString address =
+                web + QString::fromUtf8(w == PortalWindow::CharacterTable ? e.tablePath : e.previewPath);
             opened.clear();
             QTest::mouseClick(c.texts[i], Qt::LeftButton);
             QTest::mouseClick(c.texts[i], Qt::LeftButton);

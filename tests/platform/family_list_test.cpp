@@ -35,13 +35,11 @@ TEST(FamilyList, MergePutsNewFamiliesInTheirSortedPlaces)
         {{"Mid", "AAAA", "zzzz"}, {"AAAA", "Default", "DejaVu Sans", "Mid", "OpenSymbol", "zzzz"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(mergeFamilies(installed, sortedUniqueFamilies(c.extra)), c.expected) << c.extra.join(u',').toStdString();
+        EXPECT_EQ(mergeFamilies(installed, sortedUniqueFamilies(c.extra)), c.expected)
+            << c.extra.join(u',').toStdString();
 }
 
-TEST(FamilyList, MergeIntoEmptyList)
-{
-    EXPECT_EQ(mergeFamilies({}, {"b", "a"}), (QStringList{"a", "b"}));
-}
+TEST(FamilyList, MergeIntoEmptyList) { EXPECT_EQ(mergeFamilies({}, {"b", "a"}), (QStringList{"a", "b"})); }
 
 } // namespace
 } // namespace gv::fonts

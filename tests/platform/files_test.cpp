@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace gv::files {
 namespace {
@@ -28,7 +28,8 @@ TEST(Files, CopyMakesAnIdenticalFileWithTheSourcesPermissions)
     for (int i = 0; i < 200000; ++i)
         bytes += char(i * 7);
     test::writeFile(inWork("source.ttf"), bytes);
-    QFile::setPermissions(inWork("source.ttf"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(inWork("source.ttf"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QDir().mkpath(inWork("fonts"));
 
     EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("fonts/source.ttf")), 0);
@@ -106,7 +107,8 @@ TEST(Files, AbandonedTemporariesAndOnlyThoseAreRemoved)
     ::close(alive);
     test::writeFile(inWork("source.ttf"), "font");
     EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("fonts/new.ttf")), 0);
-    EXPECT_EQ(folderEntries(inWork("fonts")), (QStringList{".glyphvane-copy-7-folder", ".other-hidden", "font.ttf", "new.ttf"}));
+    EXPECT_EQ(folderEntries(inWork("fonts")),
+              (QStringList{".glyphvane-copy-7-folder", ".other-hidden", "font.ttf", "new.ttf"}));
     EXPECT_EQ(removeAbandonedTemporaries(inWork("no-such-folder")), 0);
 }
 

@@ -140,9 +140,9 @@ TEST(FontTable, BrokenFilesLoadNothingAndLeaveTheListAsItWas)
 {
     const QStringList before = installedFamilies();
     const QString missing = test::workDir() + QStringLiteral("/missing.ttf");
-    for (const QString &path : {testFont("broken_empty.ttf"), testFont("broken_truncated.ttf"),
-                                testFont("broken_random.ttf"), testFont("broken_text.ttf"), missing,
-                                test::workDir(), QString()}) {
+    for (const QString &path :
+         {testFont("broken_empty.ttf"), testFont("broken_truncated.ttf"), testFont("broken_random.ttf"),
+          testFont("broken_text.ttf"), missing, test::workDir(), QString()}) {
         load(path);
         notifyApplication();
         EXPECT_EQ(loadCount(path), 0) << path.toStdString();

@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyInOtherSectionNotFound", "[A]\r\nK=1\r\n[B]\r\n", "B", "K", "<default>"},
         ReadCase{"SectionWithoutBracket", "[S\r\nK=v\r\n", "S", "K", "v"},
         ReadCase{"BinaryJunkAround", QByteArray("\x01\xff\xfe junk\r\n[S]\r\nK=v\r\n\x00\x02", 22), "S", "K", "v"},
-        ReadCase{"Windows1251File", "[S]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n", "S", "K",
-                 QString::fromUtf8("Привет")},
+        ReadCase{"Windows1251File", "[S]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n", "S", "K", QString::fromUtf8("Привет")},
         ReadCase{"Utf8File", "[S]\r\nK=\xd0\x9f\xd1\x80\xd0\xb8\r\n", "S", "K", QString::fromUtf8("При")}),
     [](const auto &test) { return std::string(test.param.name); });
 
@@ -75,9 +74,12 @@ TEST(IniFile, IntegerForms)
     const struct {
         const char *text;
         int expected;
-    } cases[] = {{"400", 400}, {"-5", -5}, {"+7", 7}, {"$1F", 31}, {"0x10", 16}, {"0X10", 16},
-                 {"$FFFFFFFF", -1}, {"abc", 99}, {"", 99}, {"12abc", 99}, {"0x", 99}, {"$", 99},
-                 {"1.5", 99}, {"99999999999", 99}, {"-2147483648", INT_MIN}, {"2147483648", 99}, {"--1", 99}};
+    } cases[] = {{"400", 400},       {"-5", -5},          {"+7", 7},
+                 {"$1F", 31},        {"0x10", 16},        {"0X10", 16},
+                 {"$FFFFFFFF", -1},  {"abc", 99},         {"", 99},
+                 {"12abc", 99},      {"0x", 99},          {"$", 99},
+                 {"1.5", 99},        {"99999999999", 99}, {"-2147483648", INT_MIN},
+                 {"2147483648", 99}, {"--1", 99}};
     for (const auto &c : cases)
         EXPECT_EQ(parseIniInteger(QString::fromLatin1(c.text), 99), c.expected) << c.text;
 }
@@ -154,7 +156,7 @@ TEST(IniFile, SettingsFileThatIsAFolderReadsEmptyAndFailsToWrite)
 // their bytes.
 TEST(IniFileEncodings, EachLineIsReadInItsOwnEncodingAndUnchangedLinesKeepTheirBytes)
 {
-    const QByteArray cp1251Line = "Sample=\xcf\xf0\xe8\xe2\xe5\xf2";               // "Привет" in windows-1251
+    const QByteArray cp1251Line = "Sample=\xcf\xf0\xe8\xe2\xe5\xf2";                   // "Привет" in windows-1251
     const QByteArray utf8Line = "ActiveFont=\xd0\xa8\xd1\x80\xd0\xb8\xd1\x84\xd1\x82"; // "Шрифт" in UTF-8
     const QByteArray file = "[GlyphVane]\r\n" + utf8Line + "\r\n" + cp1251Line + "\r\nWidth=688\r\n";
     writeFile("GlyphVane.conf", file);
@@ -168,8 +170,7 @@ TEST(IniFileEncodings, EachLineIsReadInItsOwnEncodingAndUnchangedLinesKeepTheirB
         QString value;
         QByteArray expected;
     } cases[] = {
-        {"another key", "Width", "700",
-         "[GlyphVane]\r\n" + utf8Line + "\r\n" + cp1251Line + "\r\nWidth=700\r\n"},
+        {"another key", "Width", "700", "[GlyphVane]\r\n" + utf8Line + "\r\n" + cp1251Line + "\r\nWidth=700\r\n"},
         {"the windows-1251 key, same value", "Sample", QString::fromUtf8("Привет"), file},
         {"the windows-1251 key, new value", "Sample", QString::fromUtf8("Мир"),
          "[GlyphVane]\r\n" + utf8Line + "\r\nSample=" + QString::fromUtf8("Мир").toUtf8() + "\r\nWidth=688\r\n"},
@@ -201,10 +202,8 @@ TEST(IniFile, RewrittenKeyKeepsItsSpellingAndPlace)
         QByteArray line;
         QByteArray expected;
     } cases[] = {
-        {"installed=yes", "installed=Yes"},
-        {"INSTALLED=No", "INSTALLED=Yes"},
-        {"  Installed = no", "  Installed = Yes"},
-        {"Installed=", "Installed=Yes"},
+        {"installed=yes", "installed=Yes"},        {"INSTALLED=No", "INSTALLED=Yes"},
+        {"  Installed = no", "  Installed = Yes"}, {"Installed=", "Installed=Yes"},
         {"Installed=Yes", "Installed=Yes"},
     };
     for (const auto &c : cases) {

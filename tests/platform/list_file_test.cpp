@@ -24,7 +24,10 @@ TEST(ListFile, ParsesEveryLineBreakAndStopsAtNul)
         {"\xcf\xf0\xe8", {QString::fromUtf8("При")}},
         // Each line in its own encoding: windows-1251, then UTF-8.
         {"\xcf\xf0\xe8\r\n\xd0\x9f\xd1\x80\xd0\xb8\r\n", {QString::fromUtf8("При"), QString::fromUtf8("При")}},
-        {"\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b\r\n", {"a", QString(QChar(0xFEFF)) + "b"}},
+        {"\xEF\xBB\xBF"
+         "a\r\n\xEF\xBB\xBF"
+         "b\r\n",
+         {"a", QString(QChar(0xFEFF)) + "b"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseListFile(c.bytes), c.expected) << c.bytes.toStdString();
@@ -65,7 +68,7 @@ TEST(ListFile, MissingFileIsEmptyAndFailedSaveKeepsOldFile)
 // encoding; only entries new to the file are written as UTF-8.
 TEST(ListFile, SavingKeepsTheBytesOfEntriesTheFileAlreadyHeld)
 {
-    const QByteArray cp1251 = "\xd8\xf0\xe8\xf4\xf2";            // "Шрифт" in windows-1251
+    const QByteArray cp1251 = "\xd8\xf0\xe8\xf4\xf2"; // "Шрифт" in windows-1251
     const QByteArray utf8 = QString::fromUtf8("Кегль").toUtf8();
     const QByteArray file = "Arial\r\n" + cp1251 + "\r\n" + utf8 + "\r\n";
     const QString shrift = QString::fromUtf8("Шрифт"), kegl = QString::fromUtf8("Кегль");
@@ -79,7 +82,9 @@ TEST(ListFile, SavingKeepsTheBytesOfEntriesTheFileAlreadyHeld)
         {"reordered, one removed", file, {kegl, shrift}, utf8 + "\r\n" + cp1251 + "\r\n"},
         {"one added", file, {"Arial", shrift, kegl, "Noto"}, file + "Noto\r\n"},
         {"a new file", {}, {shrift}, shrift.toUtf8() + "\r\n"},
-        {"one entry in both encodings", cp1251 + "\r\n" + shrift.toUtf8() + "\r\n", {shrift, shrift, shrift},
+        {"one entry in both encodings",
+         cp1251 + "\r\n" + shrift.toUtf8() + "\r\n",
+         {shrift, shrift, shrift},
          cp1251 + "\r\n" + shrift.toUtf8() + "\r\n" + shrift.toUtf8() + "\r\n"},
     };
     for (const auto &c : cases) {

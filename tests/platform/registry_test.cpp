@@ -19,8 +19,7 @@ std::unique_ptr<RegistryKey> fontsKey()
 }
 
 // The message a call throws; empty when it does not throw.
-template <typename Call>
-QString thrownMessage(Call call)
+template <typename Call> QString thrownMessage(Call call)
 {
     try {
         call();
@@ -173,8 +172,9 @@ TEST(Registry, DamageFoundAfterOpenStopsWritesAndReads)
 {
     auto key = fontsKey();
     test::writeFile(registryFilePath(), "{ broken");
-    EXPECT_TRUE(thrownMessage([&] { key->writeString(QStringLiteral("v"), QStringLiteral("d")); })
-                    .contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(thrownMessage([&] {
+                    key->writeString(QStringLiteral("v"), QStringLiteral("d"));
+                }).contains(QStringLiteral("damaged")));
     EXPECT_TRUE(thrownMessage([&] { key->readString(QStringLiteral("v")); }).contains(QStringLiteral("damaged")));
     EXPECT_FALSE(key->deleteValue(QStringLiteral("v")));
     EXPECT_EQ(test::readFile(registryFilePath()), QByteArray("{ broken"));

@@ -19,7 +19,8 @@ TEST(Shell, OpenTargetKeepsSchemesOpensFilesAndMakesTheRestWebAddresses)
     test::writeFile(test::workDir() + QStringLiteral("/-rf"), "a file named like an option");
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("www.example.com"), QStringLiteral("http://www.example.com")},
-        {QStringLiteral("www.example.com/fonts/page.html?a=1&b=2"), QStringLiteral("http://www.example.com/fonts/page.html?a=1&b=2")},
+        {QStringLiteral("www.example.com/fonts/page.html?a=1&b=2"),
+         QStringLiteral("http://www.example.com/fonts/page.html?a=1&b=2")},
         {QStringLiteral("localhost:8080/x"), QStringLiteral("http://localhost:8080/x")},
         {QStringLiteral("https://example.com/a"), QStringLiteral("https://example.com/a")},
         {QStringLiteral("http://example.com"), QStringLiteral("http://example.com")},

@@ -21,10 +21,14 @@ TEST(Discovery, FirstDifferenceAfterAppendingAnEmptyNameWins)
     } cases[] = {
         {"sorts first", {"AAAA", "Default", "DejaVu Sans", "Liberation Mono"}, Outcome::Found, "AAAA"},
         {"sorts between", {"Default", "DejaVu Sans", "Duo", "Liberation Mono"}, Outcome::Found, "Duo"},
-        {"sorts last: found at the empty name", {"Default", "DejaVu Sans", "Liberation Mono", "zzzz"}, Outcome::Found,
+        {"sorts last: found at the empty name",
+         {"Default", "DejaVu Sans", "Liberation Mono", "zzzz"},
+         Outcome::Found,
          "zzzz"},
-        {"two new families: the one sorting first", {"Coll One", "Coll Two", "Default", "DejaVu Sans", "Liberation Mono"},
-         Outcome::Found, "Coll One"},
+        {"two new families: the one sorting first",
+         {"Coll One", "Coll Two", "Default", "DejaVu Sans", "Liberation Mono"},
+         Outcome::Found,
+         "Coll One"},
         {"nothing added", installed, Outcome::SameCount, ""},
         // Only the case differs: exact comparison sees the difference there.
         {"case-sensitive", {"default", "DejaVu Sans", "Liberation Mono", "x"}, Outcome::Found, "default"},

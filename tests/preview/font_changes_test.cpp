@@ -91,7 +91,8 @@ private:
     {
         QDeadlineTimer deadline(ms);
         while (!m_process.canReadLine()) {
-            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            if (deadline.hasExpired() ||
+                !m_process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
                 return m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QString();
         }
         return QString::fromUtf8(m_process.readLine()).trimmed();
@@ -110,10 +111,7 @@ QString fcList()
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int shell(const QString &command)
-{
-    return QProcess::execute("sh", {"-c", command});
-}
+int shell(const QString &command) { return QProcess::execute("sh", {"-c", command}); }
 
 } // namespace
 
@@ -123,7 +121,8 @@ TEST(FontChanges, AnotherCopysInstallAndUninstallReachARunningCopyAndEveryNewPro
     ASSERT_TRUE(running.ready());
     const QString fonts = gv::userFontsFolder(); // made by the install, after the copy started
     ASSERT_FALSE(QFileInfo::exists(fonts));
-    RunningCopy installing({"preview", fonts, testFont("duo_glyph_test_regular.ttf"), testFont("duo_glyph_test_bold.ttf")});
+    RunningCopy installing(
+        {"preview", fonts, testFont("duo_glyph_test_regular.ttf"), testFont("duo_glyph_test_bold.ttf")});
     ASSERT_TRUE(installing.ready());
 
     EXPECT_EQ(installing.click("install"),

@@ -5,8 +5,8 @@
 #include "platform/font_table.h"
 #include "platform/fontconfig_dirs.h"
 #include "platform/registry.h"
-#include "table/table_window.h"
 #include "table/table_controls.h"
+#include "table/table_window.h"
 #include "tests/support/permission_bits.h"
 #include "tests/support/test_env.h"
 
@@ -55,7 +55,8 @@ TEST(InstallFonts, CopiesRegistersLoadsAndReportsEveryEntry)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("installed");
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
     EXPECT_TRUE(seams.errors.isEmpty());
     for (const char *name : {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}) {
@@ -117,15 +118,17 @@ TEST(InstallFonts, AFileAlreadyThereIsRegisteredOnlyWhenItHoldsTheSameBytes)
         PreviewSeams seams;
         const QString folder = makeFolder(QString("taken-%1").arg(c.installed));
         const QString destination = folder + "/plain_alpha_glyph_test.ttf";
-        const QByteArray existing = c.existing.isEmpty() ? readFile(testFont("plain_alpha_glyph_test.ttf")) : c.existing;
+        const QByteArray existing =
+            c.existing.isEmpty() ? readFile(testFont("plain_alpha_glyph_test.ttf")) : c.existing;
         writeFile(destination, existing);
         gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
         prev->onInstallFontsClicked();
         EXPECT_EQ(readFile(destination), existing) << c.what;
         EXPECT_EQ(registered("Alpha Glyph Test"), c.installed ? destination : "<none>") << c.what;
-        const QString line = c.installed ? "plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder
-                                         : "plain_alpha_glyph_test.ttf not installed as Alpha Glyph Test in folder " +
-                                               folder + ": a different file of that name is already there";
+        const QString line = c.installed
+                                 ? "plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder
+                                 : "plain_alpha_glyph_test.ttf not installed as Alpha Glyph Test in folder " + folder +
+                                       ": a different file of that name is already there";
         EXPECT_EQ(messageLines(prev).value(0), line) << c.what;
         // Uninstall takes only what Install took.
         prev->onUninstallFontsClicked();
@@ -149,7 +152,8 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
         const QString folder = workDir() + "/" + c.folder;
         if (c.folder == "not-a-folder")
             writeFile(folder, "x");
-        gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"}, folder);
+        gv::preview::PreviewWindow *prev =
+            openForInstall(seams, {"plain_beta_glyph_test.ttf", "plain_epsilon_glyph_test.ttf"}, folder);
         prev->onInstallFontsClicked();
         EXPECT_TRUE(seams.errors.isEmpty()) << c.what;
         EXPECT_EQ(registered("Beta Glyph Test"), "<none>") << c.what;
@@ -181,9 +185,8 @@ TEST(InstallFonts, AReadOnlyFolderIsReportedNotInstalled)
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_beta_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
     EXPECT_EQ(registered("Beta Glyph Test"), "<none>");
-    EXPECT_EQ(messageLines(prev),
-              QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " + folder +
-                          ": Permission denied"});
+    EXPECT_EQ(messageLines(prev), QStringList{"plain_beta_glyph_test.ttf not installed as Beta Glyph Test in folder " +
+                                              folder + ": Permission denied"});
 }
 
 TEST(InstallFonts, TheUsersFontsFolderIsMadeWhenItIsMissing)
@@ -199,7 +202,8 @@ TEST(InstallFonts, AValueThatCannotBeWrittenStopsAtThatEntry)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("nokey");
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
     ASSERT_TRUE(gv::deleteRegistryKey(gv::kFontsKey));
     prev->onInstallFontsClicked();
     EXPECT_EQ(seams.errors, QStringList{"Failed to set data for 'Alpha Glyph Test (TrueType)'"});
@@ -220,7 +224,8 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("u");
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(seams.errors.isEmpty());
@@ -244,7 +249,8 @@ TEST(InstallFonts, EveryFaceOfAFamilyHasItsOwnValueAndIsUninstalledByItself)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("duo");
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
     ASSERT_EQ(prev->openedFonts().size(), 2);
     EXPECT_EQ(prev->openedFonts()[1].style, "Bold");
     prev->onInstallFontsClicked();
@@ -284,12 +290,13 @@ TEST(UninstallFonts, AFamilyValueOfAnEarlierVersionIsFoundAndTheUsersOwnFileKept
             key->writeString("Duo Glyph Test (TrueType)", file);
             key->close();
         }
-        gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+        gv::preview::PreviewWindow *prev =
+            openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
         prev->uninstallFontsButton->setEnabled(true);
         prev->onUninstallFontsClicked();
         // The regular face's value names another face's file: not the regular entry's.
-        EXPECT_EQ(messageLines(prev), (QStringList{" Removed  as font Duo Glyph Test ",
-                                                   file + " Removed  as font Duo Glyph Test Bold "}))
+        EXPECT_EQ(messageLines(prev),
+                  (QStringList{" Removed  as font Duo Glyph Test ", file + " Removed  as font Duo Glyph Test Bold "}))
             << c.what;
         EXPECT_EQ(registered("Duo Glyph Test"), "<none>") << c.what;
         EXPECT_EQ(QFile::exists(file), !c.deleted) << c.what;
@@ -342,7 +349,8 @@ TEST(UninstallFonts, AValueOfAnotherTypeStopsBeforeRemoveFonts)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("typed");
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
     {
         auto key = gv::RegistryKey::open(gv::kFontsKey);
@@ -386,7 +394,8 @@ TEST(InstallFonts, AFolderFontconfigDoesNotReadIsAddedToTheUsersConfigurationUnt
     // Another copy added its own folder before.
     ASSERT_TRUE(gv::fonts::fontconfig::addOwnFolder(other));
 
-    gv::preview::PreviewWindow *prev = openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
     prev->onInstallFontsClicked();
     EXPECT_EQ(gv::fonts::fontconfig::ownFolders(), (QStringList{other, folder}));
     EXPECT_TRUE(QFileInfo(conf).isFile());
@@ -394,7 +403,8 @@ TEST(InstallFonts, AFolderFontconfigDoesNotReadIsAddedToTheUsersConfigurationUnt
     const QString listed = fcListFamilies();
     EXPECT_TRUE(listed.contains("Duo Glyph Test:style=Regular")) << listed.toStdString();
     EXPECT_TRUE(listed.contains("Duo Glyph Test:style=Bold")) << listed.toStdString();
-    EXPECT_EQ(messageLines(prev).value(1), "duo_glyph_test_bold.ttf installed as Duo Glyph Test Bold in folder " + folder);
+    EXPECT_EQ(messageLines(prev).value(1),
+              "duo_glyph_test_bold.ttf installed as Duo Glyph Test Bold in folder " + folder);
 
     prev->onUninstallFontsClicked();
     EXPECT_EQ(gv::fonts::fontconfig::ownFolders(), QStringList{other}); // the other still holds a file
@@ -413,10 +423,9 @@ TEST(InstallFonts, AConfigurationThatCannotBeWrittenIsSaidInTheMessageLine)
     writeFile(configHome() + "/fontconfig", "not a folder");
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
-    EXPECT_EQ(messageLines(prev),
-              QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder +
-                          ", but other programs will not see it: cannot create folder " + configHome() +
-                          "/fontconfig/conf.d"});
+    EXPECT_EQ(messageLines(prev), QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " +
+                                              folder + ", but other programs will not see it: cannot create folder " +
+                                              configHome() + "/fontconfig/conf.d"});
     EXPECT_EQ(registered("Alpha Glyph Test"), folder + "/plain_alpha_glyph_test.ttf");
 }
 

@@ -2,23 +2,23 @@
 // entries, the progress area and the states it leaves.
 #include "tests/preview/preview_fixture.h"
 
-#include "platform/settings.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
+#include "platform/settings.h"
 #include "preview/preview_text.h"
 #include "preview/progress_gauge.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QScrollBar>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QLineEdit>
 #include <QTimer>
 
 using namespace gv::preview;
@@ -30,7 +30,10 @@ using gv::preview::kSeparator;
 
 namespace {
 
-QString initialOpenDir() { return gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "InitialOpenDir", "<absent>"); }
+QString initialOpenDir()
+{
+    return gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "InitialOpenDir", "<absent>");
+}
 
 QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
@@ -40,7 +43,10 @@ QStringList listItems(const gv::preview::PreviewWindow *prev)
     return items;
 }
 
-QString previewText(const gv::preview::PreviewWindow *prev) { return gv::preview::PreviewText(*prev->previewEdit->document()).text(); }
+QString previewText(const gv::preview::PreviewWindow *prev)
+{
+    return gv::preview::PreviewText(*prev->previewEdit->document()).text();
+}
 
 } // namespace
 
@@ -74,7 +80,8 @@ TEST(OpenFonts, CancelledDialogListsNothingAndChangesNoState)
 TEST(OpenFonts, NewFamiliesAreFoundWhereverTheySort)
 {
     PreviewSeams seams;
-    gv::preview::PreviewWindow *prev = openFonts(seams, {"aaaa_glyph_test.ttf", "zzzz_glyph_test.ttf", "plain_gamma_glyph_test.ttf"});
+    gv::preview::PreviewWindow *prev =
+        openFonts(seams, {"aaaa_glyph_test.ttf", "zzzz_glyph_test.ttf", "plain_gamma_glyph_test.ttf"});
     EXPECT_EQ(listItems(prev), (QStringList{"AAAA Glyph Test", "zzzz Glyph Test", "Gamma Glyph Test"}));
     ASSERT_EQ(prev->openedFonts().size(), 3);
     EXPECT_EQ(prev->openedFonts()[1].path, testFont("zzzz_glyph_test.ttf"));
@@ -99,12 +106,12 @@ TEST(OpenFonts, InstalledFamilyGivesTheMessageAndNoEntry)
 TEST(OpenFonts, BrokenFilesAreReportedAndNothingIsListed)
 {
     PreviewSeams seams;
-    gv::preview::PreviewWindow *prev = openFonts(seams, {"broken_empty.ttf", "broken_truncated.ttf", "broken_random.ttf", "broken_text.ttf"});
-    EXPECT_EQ(messageLines(prev),
-              (QStringList{"Font \"broken_empty.ttf\" may be already installed.",
-                           "Font \"broken_truncated.ttf\" may be already installed.",
-                           "Font \"broken_random.ttf\" may be already installed.",
-                           "Font \"broken_text.ttf\" may be already installed."}));
+    gv::preview::PreviewWindow *prev =
+        openFonts(seams, {"broken_empty.ttf", "broken_truncated.ttf", "broken_random.ttf", "broken_text.ttf"});
+    EXPECT_EQ(messageLines(prev), (QStringList{"Font \"broken_empty.ttf\" may be already installed.",
+                                               "Font \"broken_truncated.ttf\" may be already installed.",
+                                               "Font \"broken_random.ttf\" may be already installed.",
+                                               "Font \"broken_text.ttf\" may be already installed."}));
     EXPECT_TRUE(prev->openedFonts().isEmpty());
     EXPECT_TRUE(prev->openFontsButton->isEnabled());
 }
@@ -143,9 +150,9 @@ TEST(OpenFonts, EachEntryIsWrittenIntoThePreviewInItsOwnFont)
     prev->onOpenFontsClicked();
     const QString alpha = testFont("plain_alpha_glyph_test.ttf");
     const QString beta = testFont("plain_beta_glyph_test.ttf");
-    EXPECT_EQ(previewText(prev), "Alpha Glyph Test" + kCrLf + alpha + kCrLf + "Hello there" + kCrLf + kSeparator + kCrLf +
-                                     "Beta Glyph Test" + kCrLf + beta + kCrLf + "Hello there" + kCrLf + kSeparator +
-                                     kCrLf);
+    EXPECT_EQ(previewText(prev), "Alpha Glyph Test" + kCrLf + alpha + kCrLf + "Hello there" + kCrLf + kSeparator +
+                                     kCrLf + "Beta Glyph Test" + kCrLf + beta + kCrLf + "Hello there" + kCrLf +
+                                     kSeparator + kCrLf);
     QTextBlock block = prev->previewEdit->document()->findBlockByNumber(6);
     const QTextCharFormat sample = block.begin().fragment().charFormat();
     EXPECT_EQ(sample.fontFamilies().toStringList(), QStringList{"Beta Glyph Test"});
@@ -188,7 +195,8 @@ TEST(OpenFonts, BarMaximumIsTheNumberOfChosenFilesAndStopsAtTheListedShare)
     };
     QList<Sample> samples;
     QObject::connect(prev->progressGauge, &QProgressBar::valueChanged, [&] {
-        samples.append({prev->progressCaption->text(), prev->progressGauge->maxValue(), prev->progressGauge->progress()});
+        samples.append(
+            {prev->progressCaption->text(), prev->progressGauge->maxValue(), prev->progressGauge->progress()});
     });
     seams.openAnswer = {testFont("dejavu_sans_clash.ttf"), testFont("plain_alpha_glyph_test.ttf"),
                         testFont("broken_text.ttf")};
@@ -227,7 +235,9 @@ TEST(ListFontsClick, SelectsTheNameOfTheEntryAndScrollsItsSampleIntoView)
     prev->show();
     QStringList files;
     for (int i = 0; i < 3; ++i)
-        files << "plain_alpha_glyph_test.ttf" << "plain_beta_glyph_test.ttf" << "plain_gamma_glyph_test.ttf";
+        files << "plain_alpha_glyph_test.ttf"
+              << "plain_beta_glyph_test.ttf"
+              << "plain_gamma_glyph_test.ttf";
     files << "zzzz_glyph_test.ttf";
     seams.openAnswer.clear();
     for (const QString &f : files)
@@ -243,7 +253,8 @@ TEST(ListFontsClick, SelectsTheNameOfTheEntryAndScrollsItsSampleIntoView)
     // The entry's sample line is in view: the preview scrolled to the end.
     QScrollBar *bar = prev->previewEdit->verticalScrollBar();
     EXPECT_GT(bar->value(), 0);
-    const QRect sampleLine = prev->previewEdit->cursorRect(QTextCursor(prev->previewEdit->document()->findBlockByNumber(38)));
+    const QRect sampleLine =
+        prev->previewEdit->cursorRect(QTextCursor(prev->previewEdit->document()->findBlockByNumber(38)));
     EXPECT_TRUE(prev->previewEdit->viewport()->rect().intersects(sampleLine));
 
     // The same family from another file: its own entry, found by its path.
@@ -273,7 +284,9 @@ TEST(SizeSpinBoxes, ResizeTheirLineOfEveryEntryAndKeepTheUsersSelection)
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
     QTextDocument *doc = prev->previewEdit->document();
-    const auto size = [doc](int block) { return doc->findBlockByNumber(block).begin().fragment().charFormat().fontPointSize(); };
+    const auto size = [doc](int block) {
+        return doc->findBlockByNumber(block).begin().fragment().charFormat().fontPointSize();
+    };
     QTextCursor user(doc);
     user.setPosition(30);
     user.setPosition(3, QTextCursor::KeepAnchor);
@@ -311,7 +324,8 @@ TEST(SizeSpinBoxes, ResizeTheirLineOfEveryEntryAndKeepTheUsersSelection)
 TEST(OpenFonts, ClosingWithFontsListedStoresFirstThenUnloadsEverything)
 {
     PreviewSeams seams;
-    gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "duo_glyph_test_regular.ttf", "zzzz_glyph_test.ttf"});
+    gv::preview::PreviewWindow *prev =
+        openFonts(seams, {"plain_alpha_glyph_test.ttf", "duo_glyph_test_regular.ttf", "zzzz_glyph_test.ttf"});
     ASSERT_EQ(gv::fonts::loadedPaths().size(), 3);
     EXPECT_TRUE(prev->close());
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());

@@ -26,8 +26,9 @@ TEST(PreviewFaces, EveryFileOfAFamilyIsDrawnInItsOwnFace)
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"});
     ASSERT_EQ(prev->openedFonts().size(), 2);
-    EXPECT_EQ(QFontInfo(prev->previewEdit->document()->findBlockByNumber(2).begin().fragment().charFormat().font()).family(),
-              "Duo Glyph Test");
+    EXPECT_EQ(
+        QFontInfo(prev->previewEdit->document()->findBlockByNumber(2).begin().fragment().charFormat().font()).family(),
+        "Duo Glyph Test");
     EXPECT_EQ(drawnStyle(prev, 0), "Regular");
     EXPECT_EQ(drawnStyle(prev, 1), "Bold");
 }

@@ -45,9 +45,11 @@ gv::preview::PreviewWindow *openFonts(PreviewSeams &seams, const QStringList &fi
 
 std::array<bool, 9> enabledStates(const gv::preview::PreviewWindow *p)
 {
-    return {p->openFontsButton->isEnabled(), p->installVirtuallyBox->isEnabled(), p->removeFontsButton->isEnabled(),
-            p->installFontsButton->isEnabled(),  p->uninstallFontsButton->isEnabled(), p->showTableButton->isEnabled(),
-            p->savePreviewButton->isEnabled(),  p->fontList->isEnabled(), p->installFolderBox->isEnabled()};
+    return {p->openFontsButton->isEnabled(),      p->installVirtuallyBox->isEnabled(),
+            p->removeFontsButton->isEnabled(),    p->installFontsButton->isEnabled(),
+            p->uninstallFontsButton->isEnabled(), p->showTableButton->isEnabled(),
+            p->savePreviewButton->isEnabled(),    p->fontList->isEnabled(),
+            p->installFolderBox->isEnabled()};
 }
 
 QStringList messageLines(const gv::preview::PreviewWindow *p)

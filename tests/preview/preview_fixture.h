@@ -15,10 +15,10 @@ class PreviewSeams {
 public:
     PreviewSeams();
 
-    QStringList openAnswer;     // files the open dialog returns
-    QString folderAnswer;       // the folder chooser's answer
-    QStringList errors;         // messages of the error box
-    QStringList folderTitles;   // titles the folder chooser was opened with
+    QStringList openAnswer;   // files the open dialog returns
+    QString folderAnswer;     // the folder chooser's answer
+    QStringList errors;       // messages of the error box
+    QStringList folderTitles; // titles the folder chooser was opened with
     QList<OpenFilesRequest> openRequests;
     QList<QStringList> started; // program and arguments of started processes
 

@@ -83,7 +83,7 @@ TEST(PreviewText, PositionsMapBetweenCrLfTextAndDocument)
     const struct {
         int plain;
         int document;
-    } cases[] = {{0, 0}, {2, 2}, {3, 3} /* between CR and LF: after the break */, {4, 3}, {6, 5}, {8, 6},
+    } cases[] = {{0, 0},  {2, 2}, {3, 3} /* between CR and LF: after the break */, {4, 3}, {6, 5}, {8, 6},
                  {10, 7}, {12, 9}};
     for (const auto &c : cases)
         EXPECT_EQ(text.toDocument(c.plain), c.document) << c.plain;

@@ -2,10 +2,10 @@
 // hover highlight and keyboard.
 #include "tests/preview/preview_fixture.h"
 
-#include "platform/settings.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/progress_gauge.h"
@@ -13,20 +13,20 @@
 #include "tests/support/test_env.h"
 
 #include <QAbstractItemView>
-#include <QGroupBox>
-#include <QMenu>
-#include <QTextBlock>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolTip>
 #include <functional>
@@ -76,18 +76,23 @@ TEST(PreviewWindow, ControlsHaveTheirNamesCaptionsAndMenu)
     const struct {
         const char *name;
         const char *caption;
-    } buttons[] = {{"openFontsButton", "Open Fonts"}, {"removeFontsButton", "Remove Fonts"}, {"installFontsButton", "Install Fonts"},
-                   {"uninstallFontsButton", "Uninstall Fonts"}, {"showTableButton", "Glyph Vane"}};
+    } buttons[] = {{"openFontsButton", "Open Fonts"},
+                   {"removeFontsButton", "Remove Fonts"},
+                   {"installFontsButton", "Install Fonts"},
+                   {"uninstallFontsButton", "Uninstall Fonts"},
+                   {"showTableButton", "Glyph Vane"}};
     for (const auto &b : buttons) {
         auto *button = prev->findChild<QPushButton *>(b.name);
         ASSERT_NE(button, nullptr) << b.name;
         EXPECT_EQ(button->text(), b.caption);
     }
     EXPECT_EQ(prev->findChild<QCheckBox *>("installVirtuallyBox")->text(), "Install Virtually");
-    for (const char *name : {"titleBand", "portalHeader", "sampleCaption", "progressCaption", "fontNameSizeCaption", "fileNameSizeCaption", "sampleTextSizeCaption"})
+    for (const char *name : {"titleBand", "portalHeader", "sampleCaption", "progressCaption", "fontNameSizeCaption",
+                             "fileNameSizeCaption", "sampleTextSizeCaption"})
         EXPECT_NE(prev->findChild<QLabel *>(name), nullptr) << name;
-    for (const char *name : {"sampleEdit", "panel", "previewEdit", "fontList", "progressGauge", "installFolderBox", "messagePane", "sizeRowShape",
-                             "savePreviewButton", "fontNameSizeBox", "fileNameSizeBox", "sampleTextSizeBox", "portalGroup"})
+    for (const char *name : {"sampleEdit", "panel", "previewEdit", "fontList", "progressGauge", "installFolderBox",
+                             "messagePane", "sizeRowShape", "savePreviewButton", "fontNameSizeBox", "fileNameSizeBox",
+                             "sampleTextSizeBox", "portalGroup"})
         EXPECT_NE(prev->findChild<QWidget *>(name), nullptr) << name;
     const QList<QAction *> menu = prev->listMenu->actions();
     ASSERT_EQ(menu.size(), 3);
@@ -242,7 +247,10 @@ gv::preview::PreviewWindow *shownPreviewWindow()
 }
 
 // Keys go where the keyboard sends them: to an open drop-down first.
-QWidget *keyTarget() { return QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget(); }
+QWidget *keyTarget()
+{
+    return QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+}
 
 // Escape closes an open drop-down, as the user's first click elsewhere does.
 void closeDropDown()
@@ -273,9 +281,16 @@ TEST(PreviewWindow, EnteringTheInstallFolderBoxWidensItsDropDown)
         const char *way;
         std::function<void(gv::preview::PreviewWindow *)> enter;
     } ways[] = {
-        {"click", [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton); }},
-        {"focus by program", [](gv::preview::PreviewWindow *prev) { prev->installFolderBox->setFocus(Qt::OtherFocusReason); }},
-        {"focus by shortcut", [](gv::preview::PreviewWindow *prev) { prev->installFolderBox->lineEdit()->setFocus(Qt::ShortcutFocusReason); }},
+        {"click",
+         [](gv::preview::PreviewWindow *prev) {
+             QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+         }},
+        {"focus by program",
+         [](gv::preview::PreviewWindow *prev) { prev->installFolderBox->setFocus(Qt::OtherFocusReason); }},
+        {"focus by shortcut",
+         [](gv::preview::PreviewWindow *prev) {
+             prev->installFolderBox->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+         }},
     };
     for (const auto &w : ways) {
         gv::preview::PreviewWindow *prev = shownPreviewWindow();
@@ -305,22 +320,28 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxPutsTheTypedFolderFirstInTheFolder
         std::function<void()> leave;
         QStringList history;
     } steps[] = {
-        {"/home/user/Fonts/first", "Tab", [] { QTest::keyClick(keyTarget(), Qt::Key_Tab); },
+        {"/home/user/Fonts/first",
+         "Tab",
+         [] { QTest::keyClick(keyTarget(), Qt::Key_Tab); },
          {"/home/user/Fonts/first", "/srv/fonts"}},
-        {"/home/user/Fonts/second", "click elsewhere",
+        {"/home/user/Fonts/second",
+         "click elsewhere",
          [prev] {
              closeDropDown();
              QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
          },
          {"/home/user/Fonts/second", "/home/user/Fonts/first", "/srv/fonts"}},
-        {"/home/user/Fonts/third", "focus moved by program",
+        {"/home/user/Fonts/third",
+         "focus moved by program",
          [prev] {
              closeDropDown();
              prev->previewEdit->setFocus(Qt::OtherFocusReason);
          },
          {"/home/user/Fonts/third", "/home/user/Fonts/second", "/home/user/Fonts/first", "/srv/fonts"}},
         // A folder the list holds in another case moves first as stored.
-        {"/SRV/FONTS", "Shift+Tab", [] { QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier); },
+        {"/SRV/FONTS",
+         "Shift+Tab",
+         [] { QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier); },
          {"/srv/fonts", "/home/user/Fonts/third", "/home/user/Fonts/second", "/home/user/Fonts/first"}},
     };
     QStringList before{"/srv/fonts"};
@@ -487,15 +508,16 @@ TEST(PreviewWindow, HoverThickensTheSizeRowFrameAndOtherControlsThinIt)
         QApplication::sendEvent(w, &move);
     };
     EXPECT_EQ(prev->sizeRowShape->penWidth(), 1);
-    for (QWidget *thick : std::initializer_list<QWidget *>{prev->sizeRowShape, prev->fontNameSizeCaption, prev->sampleTextSizeCaption, prev->fileNameSizeBox}) {
+    for (QWidget *thick : std::initializer_list<QWidget *>{prev->sizeRowShape, prev->fontNameSizeCaption,
+                                                           prev->sampleTextSizeCaption, prev->fileNameSizeBox}) {
         moveOver(prev->removeFontsButton);
         EXPECT_EQ(prev->sizeRowShape->penWidth(), 1);
         moveOver(thick);
         EXPECT_EQ(prev->sizeRowShape->penWidth(), 2) << thick->objectName().toStdString();
     }
-    for (QWidget *thin : std::initializer_list<QWidget *>{prev->panel, prev->sampleCaption, prev->fontList->viewport(),
-                                                           prev->openFontsButton, prev->sampleEdit, prev->showTableButton,
-                                                           prev->previewEdit->viewport(), prev->messagePane->viewport()}) {
+    for (QWidget *thin : std::initializer_list<QWidget *>{
+             prev->panel, prev->sampleCaption, prev->fontList->viewport(), prev->openFontsButton, prev->sampleEdit,
+             prev->showTableButton, prev->previewEdit->viewport(), prev->messagePane->viewport()}) {
         moveOver(prev->sizeRowShape);
         moveOver(thin);
         EXPECT_EQ(prev->sizeRowShape->penWidth(), 1) << thin->objectName().toStdString();
@@ -534,7 +556,8 @@ TEST(PreviewWindow, TabOrderRunsThroughTheEnabledControls)
     }
     EXPECT_EQ(order, (QStringList{"openFontsButton", "sampleEdit", "previewEdit"}));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{prev->fontList, prev->removeFontsButton, prev->installFontsButton, prev->uninstallFontsButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{prev->fontList, prev->removeFontsButton,
+                                                       prev->installFontsButton, prev->uninstallFontsButton})
         w->setEnabled(true);
     prev->openFontsButton->setFocus();
     order.clear();
@@ -542,8 +565,8 @@ TEST(PreviewWindow, TabOrderRunsThroughTheEnabledControls)
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(order,
-              (QStringList{"openFontsButton", "fontList", "removeFontsButton", "installFontsButton", "uninstallFontsButton", "sampleEdit", "previewEdit"}));
+    EXPECT_EQ(order, (QStringList{"openFontsButton", "fontList", "removeFontsButton", "installFontsButton",
+                                  "uninstallFontsButton", "sampleEdit", "previewEdit"}));
 }
 
 TEST(PreviewWindow, EnterRunsOpenFontsUnlessAButtonOrRichTextHasTheFocus)

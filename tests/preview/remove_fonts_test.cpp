@@ -7,8 +7,8 @@
 #include "preview/progress_gauge.h"
 #include "tests/support/test_env.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,10 @@ QString entryText(const QString &family, const QString &file, const QString &sam
     return family + kCrLf + testFont(file) + kCrLf + sample + kCrLf + kSeparator + kCrLf;
 }
 
-QString previewText(const gv::preview::PreviewWindow *prev) { return gv::preview::PreviewText(*prev->previewEdit->document()).text(); }
+QString previewText(const gv::preview::PreviewWindow *prev)
+{
+    return gv::preview::PreviewText(*prev->previewEdit->document()).text();
+}
 
 QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
@@ -189,7 +192,8 @@ TEST(EmptiedPreview, KeepsItsFirstLineIndentOfFivePoints)
         const char *way;
         std::function<void(gv::preview::PreviewWindow *)> empty;
     } ways[] = {
-        {"Remove Fonts", [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(prev->removeFontsButton, Qt::LeftButton); }},
+        {"Remove Fonts",
+         [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(prev->removeFontsButton, Qt::LeftButton); }},
         {"Clear List", [](gv::preview::PreviewWindow *prev) { prev->clearListAction->trigger(); }},
         {"Delete Font on the only entry",
          [](gv::preview::PreviewWindow *prev) {
@@ -209,7 +213,8 @@ TEST(EmptiedPreview, KeepsItsFirstLineIndentOfFivePoints)
         ASSERT_EQ(prev->fontList->count(), 1) << w.way;
         const QTextDocument &preview = *prev->previewEdit->document();
         for (QTextBlock block = preview.begin(); block.isValid(); block = block.next())
-            EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 5.0 * dpi / 72.0) << w.way << ", line " << block.blockNumber();
+            EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 5.0 * dpi / 72.0)
+                << w.way << ", line " << block.blockNumber();
         const QByteArray rtf = gv::documents::documentToRtf(preview, dpi);
         EXPECT_TRUE(rtf.contains("\\pard\\fi100")) << w.way;
         EXPECT_FALSE(rtf.contains("\\fi0")) << w.way;

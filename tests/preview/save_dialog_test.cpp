@@ -77,7 +77,8 @@ void typeNameAndAccept(QWidget *modal, const QString &name)
 TEST(SaveDialog, FiltersKeepTheirNamesAndPatterns)
 {
     EXPECT_EQ(nameFiltersFromPairs(kSaveDialogFilter),
-              (QStringList{"RichText Format (Rtf) (*.rtf)", "MS Word (Doc) (*.doc)", "HTML (Html) (*.Html)", "Bitmap (Bmp) (*.bmp)"}));
+              (QStringList{"RichText Format (Rtf) (*.rtf)", "MS Word (Doc) (*.doc)", "HTML (Html) (*.Html)",
+                           "Bitmap (Bmp) (*.bmp)"}));
     EXPECT_EQ(nameFiltersFromPairs(QStringLiteral("A|*.a|dangling")), QStringList{"A (*.a)"});
 }
 

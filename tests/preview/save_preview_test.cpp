@@ -1,10 +1,10 @@
 // The save command: the dialog's settings, the stored folder, the format
 // chosen by the type, and the failures the error box shows.
+#include "documents/preview_page.h"
+#include "documents/rtf_writer.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "platform/seams.h"
-#include "documents/preview_page.h"
-#include "documents/rtf_writer.h"
 #include "preview/save_dialog.h"
 #include "preview/save_preview.h"
 #include "tests/support/preview_stand_in.h"
@@ -44,7 +44,10 @@ struct DialogScript {
 struct ErrorBox {
     QStringList shown;
     ScopedSeams scoped;
-    ErrorBox() { seams().showError = [this](const QString &message) { shown << message; }; }
+    ErrorBox()
+    {
+        seams().showError = [this](const QString &message) { shown << message; };
+    }
 };
 
 struct SaveFixture : ::testing::Test {
@@ -53,7 +56,10 @@ struct SaveFixture : ::testing::Test {
     DialogScript dialog;
     ErrorBox errors;
 
-    bool save() { return reportErrors([this] { stand.save(saver); }); }
+    bool save()
+    {
+        return reportErrors([this] { stand.save(saver); });
+    }
     QString path(const QString &name) const { return test::workDir() + QLatin1Char('/') + name; }
 };
 
@@ -61,7 +67,10 @@ struct SaveFixture : ::testing::Test {
 
 TEST(SavePreviewRules, FolderStoredForASavedFile)
 {
-    const struct { const char *path; const char *folder; } cases[] = {
+    const struct {
+        const char *path;
+        const char *folder;
+    } cases[] = {
         {"/tmp/out/Sample.rtf", "/tmp/out"},
         {"/Sample.rtf", "/"},
         {"/a b/c.d/e.Html", "/a b/c.d"},
@@ -75,8 +84,8 @@ TEST_F(SaveFixture, FirstUseOffersTypeOneSampleTextAndTheDefaultFolder)
     ASSERT_TRUE(save());
     ASSERT_EQ(dialog.requests.size(), 1);
     const SaveDialogRequest &r = dialog.requests[0];
-    EXPECT_EQ(r.nameFilters, (QStringList{"RichText Format (Rtf) (*.rtf)", "MS Word (Doc) (*.doc)", "HTML (Html) (*.Html)",
-                                          "Bitmap (Bmp) (*.bmp)"}));
+    EXPECT_EQ(r.nameFilters, (QStringList{"RichText Format (Rtf) (*.rtf)", "MS Word (Doc) (*.doc)",
+                                          "HTML (Html) (*.Html)", "Bitmap (Bmp) (*.bmp)"}));
     EXPECT_EQ(r.typeIndex, 1);
     EXPECT_EQ(r.fileName, "SampleText");
     EXPECT_EQ(r.initialDir, "/tmp");
@@ -97,7 +106,8 @@ TEST_F(SaveFixture, CancelWritesAndStoresNothingAndKeepsTheConfirmedType)
     // Select the bitmap type, then cancel.
     dialog.whileOpen = [](const SaveDialogRequest &r) { r.typeChanged(4); };
     ASSERT_TRUE(save());
-    IniFile(QStringLiteral("GlyphVane.conf")).writeString(QStringLiteral("PrevOptions"), QStringLiteral("InitialSaveDir"), QStringLiteral("/elsewhere"));
+    IniFile(QStringLiteral("GlyphVane.conf"))
+        .writeString(QStringLiteral("PrevOptions"), QStringLiteral("InitialSaveDir"), QStringLiteral("/elsewhere"));
     ASSERT_TRUE(save());
 
     ASSERT_EQ(dialog.requests.size(), 3);
@@ -123,7 +133,8 @@ TEST_F(SaveFixture, CancelAtFirstUseTouchesNoFile)
 
 TEST_F(SaveFixture, TheSelectedTypeDecidesTheContent)
 {
-    dialog.answers = {{path("a.rtf"), 1}, {path("a.doc"), 2}, {path("rtf.Html"), 1}, {path("page.rtf"), 3}, {path("x.bmp.txt"), 4}};
+    dialog.answers = {
+        {path("a.rtf"), 1}, {path("a.doc"), 2}, {path("rtf.Html"), 1}, {path("page.rtf"), 3}, {path("x.bmp.txt"), 4}};
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(save()) << errors.shown.join(';').toStdString();
 

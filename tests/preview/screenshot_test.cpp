@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace gv::preview;

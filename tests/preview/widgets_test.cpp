@@ -18,8 +18,9 @@ TEST(Anchors, AnchoredEdgesKeepTheirDistanceToTheParentsEdges)
     EXPECT_EQ(anchoredGeometry(r, designed, wider, leftTop | Anchor::Right), QRect(16, 336, 875, 222));
     EXPECT_EQ(anchoredGeometry(QRect(9, 570, 72, 25), designed, wider, Anchors(Anchor::Left) | Anchor::Bottom),
               QRect(9, 672, 72, 25));
-    EXPECT_EQ(anchoredGeometry(QRect(9, 570, 72, 25), designed, QSize(700, 400), Anchors(Anchor::Left) | Anchor::Bottom),
-              QRect(9, 372, 72, 25));
+    EXPECT_EQ(
+        anchoredGeometry(QRect(9, 570, 72, 25), designed, QSize(700, 400), Anchors(Anchor::Left) | Anchor::Bottom),
+        QRect(9, 372, 72, 25));
 }
 
 TEST(ProgressGauge, PositionIsHeldWithinZeroAndTheMaximum)

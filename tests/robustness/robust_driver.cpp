@@ -24,17 +24,17 @@
 //
 // Prints "round K" after each finished round; exits 3 when the error box
 // would have been shown.
-#include "platform/settings.h"
 #include "app/windows.h"
 #include "platform/files.h"
-#include "platform/registry.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
+#include "platform/registry.h"
 #include "platform/seams.h"
+#include "platform/settings.h"
 #include "preview/preview_window.h"
-#include "table/table_window.h"
 #include "table/table_controls.h"
+#include "table/table_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +43,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
-#include <chrono>
 
 using namespace gv::app;
 using namespace gv::settings;
@@ -183,8 +183,8 @@ int soakWindow(const QString &folder, int rounds)
         const auto renderable = std::count_if(fonts.begin(), fonts.end(), gv::fonts::isRenderable);
         prev->onRemoveFontsClicked();
         QCoreApplication::processEvents();
-        if (!gv::fonts::loadedPaths().isEmpty() || !prev->openedFonts().isEmpty() || opened != fonts.size()
-            || renderable != fonts.size()) {
+        if (!gv::fonts::loadedPaths().isEmpty() || !prev->openedFonts().isEmpty() || opened != fonts.size() ||
+            renderable != fonts.size()) {
             std::fprintf(stderr, "round %d: opened %lld, left loaded %lld\n", r, static_cast<long long>(opened),
                          static_cast<long long>(gv::fonts::loadedPaths().size()));
             return 4;
@@ -203,7 +203,8 @@ void raceRound(const QString &kind, const QString &tag, int count)
     if (kind == QLatin1String("registry")) {
         for (int i = 1; i <= count; ++i) {
             auto key = gv::RegistryKey::open(gv::kFontsKey);
-            key->writeString(QStringLiteral("%1-%2 (TrueType)").arg(tag).arg(i), QStringLiteral("/fonts/%1-%2.ttf").arg(tag).arg(i));
+            key->writeString(QStringLiteral("%1-%2 (TrueType)").arg(tag).arg(i),
+                             QStringLiteral("/fonts/%1-%2.ttf").arg(tag).arg(i));
             key->close();
         }
     } else if (kind == QLatin1String("settings")) {
@@ -248,7 +249,9 @@ int race(const QString &kind, const QString &name, int count)
 
 int copy(const QString &source, const QString &folder, int rounds)
 {
-    const auto name = [&](int r) { return folder + QStringLiteral("/copy-%1-%2.ttf").arg(QCoreApplication::applicationPid()).arg(r); };
+    const auto name = [&](int r) {
+        return folder + QStringLiteral("/copy-%1-%2.ttf").arg(QCoreApplication::applicationPid()).arg(r);
+    };
     for (int r = 1; r <= rounds; ++r) {
         const int error = gv::files::copyNoReplace(source, name(r));
         if (error) {
@@ -302,7 +305,8 @@ int main(int argc, char **argv)
         return soak(args.at(2), rounds);
     if (mode == QLatin1String("soak-window") && args.size() == 4)
         return soakWindow(args.at(2), rounds);
-    std::fprintf(stderr, "usage: robust_driver write-files|close-table|close-preview N | install|soak|soak-window FOLDER N"
-                         " | race KIND TAG N | copy SOURCE FOLDER N\n");
+    std::fprintf(stderr,
+                 "usage: robust_driver write-files|close-table|close-preview N | install|soak|soak-window FOLDER N"
+                 " | race KIND TAG N | copy SOURCE FOLDER N\n");
     return 2;
 }

@@ -1,7 +1,6 @@
 // Faults with nothing lost: whatever fails while the program writes its
 // settings, list files or registry, the files that were there stay byte for
 // byte as they were, and the error box says what failed.
-#include "platform/settings.h"
 #include "app/windows.h"
 #include "platform/atomic_file.h"
 #include "platform/font_table.h"
@@ -9,9 +8,10 @@
 #include "platform/list_file.h"
 #include "platform/platform_error.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "preview/preview_window.h"
-#include "table/table_window.h"
 #include "table/table_controls.h"
+#include "table/table_window.h"
 #include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
 
@@ -226,11 +226,11 @@ TEST(FaultsFoundByFuzzing, IntegerTextAtTheEdgesOfTheRange)
         const char *text;
         int expected;
     } cases[] = {
-        {"-$80000000", INT_MIN},            // negating INT_MIN overflowed
+        {"-$80000000", INT_MIN}, // negating INT_MIN overflowed
         {"-0x80000000", INT_MIN},
-        {"-9223372036854775808", 99},       // negating LLONG_MIN overflowed
+        {"-9223372036854775808", 99}, // negating LLONG_MIN overflowed
         {"-18446744073709551615", 99},
-        {"$0x10", 99},                      // a second prefix was taken
+        {"$0x10", 99}, // a second prefix was taken
         {"0x0x10", 99},
         {"0X$10", 99},
     };
@@ -265,7 +265,10 @@ gv::preview::PreviewWindow *previewWithFontsOpened(const QStringList &files)
     return prev;
 }
 
-QString valueName(const gv::preview::PreviewWindow *prev, int k) { return prev->openedFonts().at(k).family + QStringLiteral(" (TrueType)"); }
+QString valueName(const gv::preview::PreviewWindow *prev, int k)
+{
+    return prev->openedFonts().at(k).family + QStringLiteral(" (TrueType)");
+}
 
 } // namespace
 
@@ -332,7 +335,8 @@ void installWithBrokenRegistry(bool damaged)
     if (!damaged)
         EXPECT_EQ(errors.messages.first(), failedToSetData(valueName(prev, 0)));
     else
-        EXPECT_TRUE(errors.messages.first().contains(QStringLiteral("damaged"))) << errors.messages.first().toStdString();
+        EXPECT_TRUE(errors.messages.first().contains(QStringLiteral("damaged")))
+            << errors.messages.first().toStdString();
     EXPECT_EQ(before.changes(), QString());
     EXPECT_FALSE(prev->messagePane->toPlainText().contains(QStringLiteral(" installed as ")));
     setReadOnly(registryFilePath(), false);

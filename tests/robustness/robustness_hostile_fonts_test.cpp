@@ -3,12 +3,12 @@
 // Fonts, Install Fonts, every saved document and Uninstall Fonts escaped
 // where a document needs it and unchanged in the registry.
 #include "app/windows.h"
+#include "documents/font_table_page.h"
+#include "documents/rtf_writer.h"
 #include "platform/font_table.h"
 #include "platform/registry.h"
 #include "preview/preview_window.h"
-#include "documents/rtf_writer.h"
 #include "preview/save_dialog.h"
-#include "documents/font_table_page.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
@@ -127,7 +127,8 @@ TEST(HostileFonts, HostileNamesSurviveOpenInstallSaveAndUninstall)
             return f.compare(family, Qt::CaseInsensitive) == 0 && !listed.contains(f);
         });
         if (installedInOtherCase)
-            EXPECT_TRUE(pane.contains(QFileInfo(files.at(i)).fileName() + QStringLiteral("\" may be already installed.")))
+            EXPECT_TRUE(
+                pane.contains(QFileInfo(files.at(i)).fileName() + QStringLiteral("\" may be already installed.")))
                 << family.toStdString();
         else
             EXPECT_TRUE(listed.contains(family)) << "not listed: " << family.toStdString();
@@ -201,7 +202,8 @@ TEST(HostileFonts, HostileFileNamesAreOpenedInstalledAndRemovedAsOneFileEach)
         prev->onInstallFontsClicked();
         const QString copy = userFontsFolder() + u'/' + QFileInfo(file).fileName();
         EXPECT_TRUE(QFileInfo(copy).isFile());
-        EXPECT_TRUE(prev->messagePane->toPlainText().contains(QFileInfo(file).fileName() + QStringLiteral(" installed as ")));
+        EXPECT_TRUE(
+            prev->messagePane->toPlainText().contains(QFileInfo(file).fileName() + QStringLiteral(" installed as ")));
         prev->onUninstallFontsClicked();
         EXPECT_FALSE(QFile::exists(copy));
     }

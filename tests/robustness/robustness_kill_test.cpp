@@ -20,7 +20,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-
 using namespace gv;
 using namespace gv::robust;
 
@@ -157,7 +156,8 @@ TEST(KilledAtRandomMoments, CloseOfBothWindowsLeavesCompleteFiles)
         kills += runAndKill({QStringLiteral("close-preview"), QStringLiteral("1000")}, delay, &rounds);
         midway += rounds > 0;
         const QStringList damage = damageInStoredFiles(before);
-        EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay << " ms: " << damage.join(u'\n').toStdString();
+        EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay
+                                      << " ms: " << damage.join(u'\n').toStdString();
     }
     EXPECT_GE(kills, killCount() * 3 / 4) << "most kills hit the program while it ran";
     std::printf("%d of %d kills hit the running close, %d after its first round (span %d ms)\n", kills, killCount(),
@@ -197,7 +197,8 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoDanglingRegistryValueOrPar
         kills += runAndKill({QStringLiteral("install"), sources, QStringLiteral("1000")}, delay, &rounds);
         midway += rounds > 0;
         const QStringList damage = damageInInstall(sourceFonts, &leftovers);
-        EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay << " ms: " << damage.join(u'\n').toStdString();
+        EXPECT_TRUE(damage.isEmpty()) << "kill " << i << " after " << delay
+                                      << " ms: " << damage.join(u'\n').toStdString();
     }
     EXPECT_GE(kills, killCount() * 3 / 4);
     std::printf("%d of %d kills hit the running install, %d after its first round (span %d ms); %d unfinished copies "

@@ -14,7 +14,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-
 using namespace gv;
 
 namespace {
@@ -43,10 +42,12 @@ public:
         for (const QString &name : names) {
             const QString script = m_bin + u'/' + name;
             test::writeFile(script, "#!/bin/sh\n"
-                                    "out=\"" + QFile::encodeName(m_records) + "/$$\"\n"
-                                    "printf '%s\\n' \"$(basename \"$0\")\" > \"$out.tmp\"\n"
-                                    "printf '%s\\0' \"$@\" >> \"$out.tmp\"\n"
-                                    "mv \"$out.tmp\" \"$out.rec\"\n");
+                                    "out=\"" +
+                                        QFile::encodeName(m_records) +
+                                        "/$$\"\n"
+                                        "printf '%s\\n' \"$(basename \"$0\")\" > \"$out.tmp\"\n"
+                                        "printf '%s\\0' \"$@\" >> \"$out.tmp\"\n"
+                                        "mv \"$out.tmp\" \"$out.rec\"\n");
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         qputenv("PATH", QFile::encodeName(m_bin) + ':' + m_path);
@@ -60,9 +61,9 @@ public:
         QElapsedTimer timer;
         timer.start();
         QStringList files;
-        while ((files = QDir(m_records).entryList({QStringLiteral("*.rec")}, QDir::Files, QDir::Time | QDir::Reversed)).size()
-                   < count
-               && timer.elapsed() < 5000)
+        while ((files = QDir(m_records).entryList({QStringLiteral("*.rec")}, QDir::Files, QDir::Time | QDir::Reversed))
+                       .size() < count &&
+               timer.elapsed() < 5000)
             QThread::msleep(20);
         QList<QStringList> out;
         for (const QString &f : files) {

@@ -70,8 +70,11 @@ public:
             return QStringLiteral("a driver did not get ready");
         // Both start at one moment, a little after both have read the line.
         const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-        const QByteArray line = QByteArray::number(r) + ' ' +
-            QByteArray::number(qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count())) + '\n';
+        const QByteArray line =
+            QByteArray::number(r) + ' ' +
+            QByteArray::number(
+                qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count())) +
+            '\n';
         for (auto &p : m_racers) // QProcess sends only when waited on: send now, to both
             if (p->write(line) != line.size() || !p->waitForBytesWritten(10000))
                 return QStringLiteral("a driver took no round");
@@ -296,7 +299,8 @@ TEST(KilledCopies, ALiveCopysTemporaryIsKeptUntilItsWriterIsKilled)
 
     EXPECT_EQ(files::removeAbandonedTemporaries(folder), 0);
     test::writeFile(test::workDir() + QStringLiteral("/other.ttf"), "font");
-    EXPECT_EQ(files::copyNoReplace(test::workDir() + QStringLiteral("/other.ttf"), folder + QStringLiteral("/other.ttf")), 0);
+    EXPECT_EQ(
+        files::copyNoReplace(test::workDir() + QStringLiteral("/other.ttf"), folder + QStringLiteral("/other.ttf")), 0);
     EXPECT_EQ(temporariesIn(folder), QStringList{temporary}) << "a live copy's temporary is kept";
 
     ::kill(pid_t(writer.processId()), SIGKILL);

@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <sys/mount.h>
 
-
 namespace gv::robust {
 namespace {
 

@@ -15,13 +15,13 @@ namespace gv::robust {
 
 // Fonts written by tools/make_hostile_fonts.py.
 QString hostileFontsDir();
-QStringList damagedFonts();        // absolute paths
+QStringList damagedFonts(); // absolute paths
 struct HostileName {
     QString path;
     std::optional<QString> family; // none: raw bytes no encoder writes
 };
 QList<HostileName> hostileNames();
-QStringList hostileFileNames();    // one valid font under hostile file names
+QStringList hostileFileNames(); // one valid font under hostile file names
 // A file of size bytes of random data, made in folder (not kept in the repository).
 QString makeRandomFile(const QString &folder, qint64 size);
 

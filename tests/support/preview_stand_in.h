@@ -13,7 +13,8 @@
 namespace gv::test {
 
 struct PreviewStandIn {
-    explicit PreviewStandIn(const QList<preview::FontEntry> &fonts, const QString &sample = QStringLiteral("Sample Text"),
+    explicit PreviewStandIn(const QList<preview::FontEntry> &fonts,
+                            const QString &sample = QStringLiteral("Sample Text"),
                             const preview::PreviewSizes &sizes = {});
 
     // Runs saver's save command on what the stand-in holds, as the window's save button does.

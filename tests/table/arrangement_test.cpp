@@ -83,7 +83,8 @@ TEST(Arrangement, MessagesWaitingWhenItStartsAreHandledFirst)
     gv::table::TableWindow *form = gv::app::createTableWindow();
     // A queued change of the bar runs a whole nested arrangement first; the
     // outer one then reads the new size and the nested one's cell width.
-    QMetaObject::invokeMethod(form->cellSizeBar, [form] { form->cellSizeBar->setValue(100); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        form->cellSizeBar, [form] { form->cellSizeBar->setValue(100); }, Qt::QueuedConnection);
     form->arrangeCells();
     expectLayout(form, gv::table::cells::arrangeCells(328, 100, 100));
 }

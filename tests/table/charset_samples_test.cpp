@@ -9,7 +9,8 @@ using gv::table::SampleCharset;
 TEST(CharsetSamples, EachBoxReadsTheWindows1251BytesInItsCharset)
 {
     // "Текст Ђ", a line break and a character windows-1251 cannot hold.
-    const auto samples = gv::table::charsetSamples(QString::fromUtf16(u"\u0422\u0435\u043A\u0441\u0442 \u0402\n\u65E5"));
+    const auto samples =
+        gv::table::charsetSamples(QString::fromUtf16(u"\u0422\u0435\u043A\u0441\u0442 \u0402\n\u65E5"));
     const struct {
         SampleCharset charset;
         const char16_t *expected;

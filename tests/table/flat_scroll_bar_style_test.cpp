@@ -74,10 +74,7 @@ QImage render(QStyle *style, const QStyleOptionSlider &opt, QScrollBar *bar)
     return image;
 }
 
-bool samePixels(const QImage &a, const QImage &b, const QRect &area)
-{
-    return a.copy(area) == b.copy(area);
-}
+bool samePixels(const QImage &a, const QImage &b, const QRect &area) { return a.copy(area) == b.copy(area); }
 
 // A bare vertical bar with the flat style, 14 x 200, range 0..100, page 50.
 struct FlatBar {
@@ -252,10 +249,10 @@ TEST(FlatScrollBarStyle, OnlyTheCharacterTablesVerticalBarIsFlat)
     // The bar keeps the usual width.
     EXPECT_EQ(bar->sizeHint().width(), QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
-    for (QWidget *other : {static_cast<QWidget *>(form), static_cast<QWidget *>(form->cellTable),
-                           static_cast<QWidget *>(form->cellTable->horizontalScrollBar()),
-                           static_cast<QWidget *>(form->fontSizeBar), static_cast<QWidget *>(form->cellSizeBar),
-                           static_cast<QWidget *>(form->fontList->verticalScrollBar())})
+    for (QWidget *other :
+         {static_cast<QWidget *>(form), static_cast<QWidget *>(form->cellTable),
+          static_cast<QWidget *>(form->cellTable->horizontalScrollBar()), static_cast<QWidget *>(form->fontSizeBar),
+          static_cast<QWidget *>(form->cellSizeBar), static_cast<QWidget *>(form->fontList->verticalScrollBar())})
         EXPECT_EQ(qobject_cast<FlatScrollBarStyle *>(other->style()), nullptr) << other->objectName().toStdString();
 
     QPointer<FlatScrollBarStyle> guard(style);

@@ -131,7 +131,8 @@ TEST(FontSelection, SampleBoxesShowTheTextInTheirCharacterSets)
     for (size_t i = 0; i < boxes.size(); ++i)
         EXPECT_EQ(boxes[i]->toPlainText(), expected[i]) << i;
     EXPECT_EQ(form->russianSample->toPlainText(), text); // Russian reads it back whole, both lines
-    EXPECT_EQ(form->ansiSample->toPlainText(), QString::fromUtf16(u"\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\nsecond line"));
+    EXPECT_EQ(form->ansiSample->toPlainText(),
+              QString::fromUtf16(u"\u00CF\u00F0\u00E8\u00E2\u00E5\u00F2\nsecond line"));
 }
 
 TEST(FontSelection, AFamilyNameLongerThan31CharactersIsDrawnInItsOwnFont)
@@ -165,8 +166,8 @@ TEST(FontSelection, ASymbolFontShowsItsSymbolsInTheCellsAndTheSymbolBox)
         EXPECT_NE(glyphs[0], 0u) << "cell " << k << " has no glyph of the symbol font";
     }
     // Codes the font has draw different glyphs; codes it lacks draw the same box.
-    EXPECT_NE(cellImage(form->characterCells[33]), cellImage(form->characterCells[34]));  // 0x41, 0x42
-    EXPECT_EQ(cellImage(form->characterCells[95]), cellImage(form->characterCells[96]));  // 0x7F, 0x80: missing
+    EXPECT_NE(cellImage(form->characterCells[33]), cellImage(form->characterCells[34])); // 0x41, 0x42
+    EXPECT_EQ(cellImage(form->characterCells[95]), cellImage(form->characterCells[96])); // 0x7F, 0x80: missing
 
     const QRawFont symbolBox = QRawFont::fromFont(form->symbolSample->font());
     for (quint32 glyph : symbolBox.glyphIndexesForString(form->symbolSample->toPlainText()))

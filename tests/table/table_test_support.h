@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the character-table window's tests.
 #include "app/windows.h"
-#include "table/table_window.h"
 #include "table/table_controls.h"
+#include "table/table_window.h"
 #include "tests/support/test_env.h"
 
 #include <QFontDatabase>

@@ -68,13 +68,27 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         const char *name;
         QRect rect;
     } fixed[] = {
-        {"titleBand", {0, 0, 679, 68}},       {"fontNameBar", {0, 69, 681, 25}},        {"tableFrame", {1, 99, 329, 456}},
-        {"cellTable", {1, 98, 328, 456}}, {"fontList", {337, 112, 164, 152}}, {"favouritesList", {514, 112, 164, 152}},
-        {"sampleEdit", {386, 268, 293, 23}},    {"ansiSample", {386, 296, 293, 31}},     {"macSample", {386, 328, 293, 31}},
-        {"oemSample", {386, 360, 293, 31}},    {"symbolSample", {386, 392, 293, 31}},     {"russianSample", {386, 424, 293, 31}},
-        {"defaultCharsetSample", {386, 456, 293, 31}},    {"optionsGroup", {337, 490, 343, 64}}, {"fontSizeCaption", {353, 505, 68, 20}},
-        {"fontSizeBar", {426, 505, 219, 16}}, {"fontSizeValue", {647, 506, 28, 20}},   {"cellSizeCaption", {353, 529, 65, 20}},
-        {"cellSizeBar", {426, 529, 219, 16}}, {"cellSizeValue", {647, 531, 28, 20}},   {"installFontsButton", {2, 560, 72, 25}},
+        {"titleBand", {0, 0, 679, 68}},
+        {"fontNameBar", {0, 69, 681, 25}},
+        {"tableFrame", {1, 99, 329, 456}},
+        {"cellTable", {1, 98, 328, 456}},
+        {"fontList", {337, 112, 164, 152}},
+        {"favouritesList", {514, 112, 164, 152}},
+        {"sampleEdit", {386, 268, 293, 23}},
+        {"ansiSample", {386, 296, 293, 31}},
+        {"macSample", {386, 328, 293, 31}},
+        {"oemSample", {386, 360, 293, 31}},
+        {"symbolSample", {386, 392, 293, 31}},
+        {"russianSample", {386, 424, 293, 31}},
+        {"defaultCharsetSample", {386, 456, 293, 31}},
+        {"optionsGroup", {337, 490, 343, 64}},
+        {"fontSizeCaption", {353, 505, 68, 20}},
+        {"fontSizeBar", {426, 505, 219, 16}},
+        {"fontSizeValue", {647, 506, 28, 20}},
+        {"cellSizeCaption", {353, 529, 65, 20}},
+        {"cellSizeBar", {426, 529, 219, 16}},
+        {"cellSizeValue", {647, 531, 28, 20}},
+        {"installFontsButton", {2, 560, 72, 25}},
     };
     for (const auto &c : fixed)
         EXPECT_EQ(child(form, c.name)->geometry(), c.rect) << c.name;
@@ -86,11 +100,16 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         const char *text;
         int pixels;
     } labels[] = {
-        {"fontListCaption", {338, 98}, "Fonts List", 11}, {"favouritesCaption", {515, 98}, "Fav. Fonts List", 11},
-        {"sampleCaption", {342, 275}, "Sample", 11},       {"ansiCaption", {342, 313}, "ANSI", 11},
-        {"macCaption", {342, 345}, "Mac", 11},          {"oemCaption", {342, 377}, "OEM", 11},
-        {"symbolCaption", {342, 409}, "Symbol", 11},       {"russianCaption", {342, 441}, "Rus", 11},
-        {"defaultCharsetCaption", {342, 473}, "Default", 11},      {"fontSizeCaption", {353, 505}, "Font Size", 13},
+        {"fontListCaption", {338, 98}, "Fonts List", 11},
+        {"favouritesCaption", {515, 98}, "Fav. Fonts List", 11},
+        {"sampleCaption", {342, 275}, "Sample", 11},
+        {"ansiCaption", {342, 313}, "ANSI", 11},
+        {"macCaption", {342, 345}, "Mac", 11},
+        {"oemCaption", {342, 377}, "OEM", 11},
+        {"symbolCaption", {342, 409}, "Symbol", 11},
+        {"russianCaption", {342, 441}, "Rus", 11},
+        {"defaultCharsetCaption", {342, 473}, "Default", 11},
+        {"fontSizeCaption", {353, 505}, "Font Size", 13},
         {"cellSizeCaption", {353, 529}, "Cell Size", 13},
     };
     for (const auto &l : labels) {
@@ -102,7 +121,8 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(label->font().pixelSize(), l.pixels) << l.name;
         EXPECT_TRUE(label->font().bold()) << l.name;
     }
-    for (const char *name : {"ansiCaption", "macCaption", "oemCaption", "symbolCaption", "russianCaption", "defaultCharsetCaption"})
+    for (const char *name :
+         {"ansiCaption", "macCaption", "oemCaption", "symbolCaption", "russianCaption", "defaultCharsetCaption"})
         EXPECT_EQ(textColour(child(form, name)), QColor(88, 88, 88)) << name;
 
     EXPECT_EQ(form->titleBand->palette().color(QPalette::Window), QColor(62, 0, 62));
@@ -159,8 +179,10 @@ TEST(TableWindow, TabVisitsTheListsTheSampleBoxAndTheButtonOnly)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited, (QStringList{"favouritesList", "sampleEdit", "installFontsButton", "fontList", "favouritesList"}));
-    for (QWidget *w : std::initializer_list<QWidget *>{form->fontNameBar, form->ansiSample, form->defaultCharsetSample, form->characterCells[0], form->characterCells[1]})
+    EXPECT_EQ(visited,
+              (QStringList{"favouritesList", "sampleEdit", "installFontsButton", "fontList", "favouritesList"}));
+    for (QWidget *w : std::initializer_list<QWidget *>{form->fontNameBar, form->ansiSample, form->defaultCharsetSample,
+                                                       form->characterCells[0], form->characterCells[1]})
         EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
 }
 
@@ -264,7 +286,8 @@ TEST(TableWindow, RightClickOpensTheWindowsMenuOnCellsListsAndLabels)
     form->contextMenu->close();
 
     // The edit boxes keep their own menus.
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2), form->sampleEdit->viewport()->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                           form->sampleEdit->viewport()->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(form->sampleEdit->viewport(), &menu);
     EXPECT_FALSE(form->contextMenu->isVisible());
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -386,7 +409,7 @@ TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
         const char *settings;
         int selected;
     } cases[] = {
-        {"", -1},                             // no settings file
+        {"", -1},                          // no settings file
         {"[Global]\nInstalled=yes\n", -1}, // settings of a first run
         {"[Global]\nInstalled=Yes\nCurrentApp=GlyphVane\n", 0},
     };
@@ -420,15 +443,14 @@ TEST(TableWindow, CloseWritesEveryKeyInOrderAndAnEmptyFavouritesFile)
     form->storeStateAndQuit();
     const QStringList lines = settingsLines();
     EXPECT_EQ(keysOf(lines), (QStringList{"[Global]", "CurrentApp", "Installed", "[GlyphVane]", "Width", "Height",
-                                          "Left", "Top", "ActiveFont", "FontsPoz", "FavFontsPoz", "Sample",
-                                          "FontSize", "CellSize", "ScrollerPoz", "ShowTable"}));
+                                          "Left", "Top", "ActiveFont", "FontsPoz", "FavFontsPoz", "Sample", "FontSize",
+                                          "CellSize", "ScrollerPoz", "ShowTable"}));
     const struct {
         const char *key, *value;
     } values[] = {
-        {"CurrentApp", "GlyphVane"}, {"Installed", "Yes"}, {"Width", "688"}, {"Height", "614"},
-        {"ActiveFont", ""},          {"FontsPoz", "0"},     {"FavFontsPoz", "-1"},
-        {"Sample", "Type Sample Text Here"}, {"FontSize", "32"}, {"CellSize", "50"}, {"ScrollerPoz", "0"},
-        {"ShowTable", "Yes"},
+        {"CurrentApp", "GlyphVane"}, {"Installed", "Yes"}, {"Width", "688"},      {"Height", "614"},
+        {"ActiveFont", ""},          {"FontsPoz", "0"},    {"FavFontsPoz", "-1"}, {"Sample", "Type Sample Text Here"},
+        {"FontSize", "32"},          {"CellSize", "50"},   {"ScrollerPoz", "0"},  {"ShowTable", "Yes"},
     };
     for (const auto &v : values)
         EXPECT_EQ(valueOf(lines, QLatin1String(v.key)), QLatin1String(v.value)) << v.key;
@@ -564,10 +586,14 @@ TEST(TableWindow, PortalElementsOpenTheirAddresses)
         gv::links::ClickableLabel *control;
         PortalLink link;
     } cases[] = {
-        {form->banner, PortalLink::Banner},           {form->portalLinks[0], PortalLink::Humor},
-        {form->portalLinks[1], PortalLink::TipsAndTricks}, {form->portalLinks[2], PortalLink::NoticeBoard},
-        {form->portalLinks[3], PortalLink::UsefulLinks}, {form->portalLinks[4], PortalLink::Forums},
-        {form->portalLinks[5], PortalLink::Commerce}, {form->portalLinks[6], PortalLink::Downloads},
+        {form->banner, PortalLink::Banner},
+        {form->portalLinks[0], PortalLink::Humor},
+        {form->portalLinks[1], PortalLink::TipsAndTricks},
+        {form->portalLinks[2], PortalLink::NoticeBoard},
+        {form->portalLinks[3], PortalLink::UsefulLinks},
+        {form->portalLinks[4], PortalLink::Forums},
+        {form->portalLinks[5], PortalLink::Commerce},
+        {form->portalLinks[6], PortalLink::Downloads},
     };
     for (const auto &c : cases) {
         opened.clear();
