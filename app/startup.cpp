@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/windows.h"
+#include "platform/font_paths.h"
 #include "platform/font_watcher.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
@@ -8,7 +9,10 @@
 #include "table/table_window.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEvent>
+#include <QTimer>
+#include <cstdio>
 
 namespace gv::app {
 namespace {
@@ -48,14 +52,51 @@ FirstWindow chooseFirstWindow(const QString &installed, const QString &currentAp
     return FirstWindow::None;
 }
 
-int runGlyphVane()
+int runGlyphVane(const QStringList &arguments)
 {
-    const settings::GlobalSection global = settings::readGlobal(IniFile(settings::kSettingsFileName));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Browse installed fonts character by character, preview font files and install them."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Font files or folders of fonts to open in the preview window."),
+                                 QStringLiteral("[FILE...]"));
+    // Stops nothing: an empty list only means no program name.
+    if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("glyphvane")} : arguments)) {
+        std::fprintf(stderr, "glyphvane: %s Try --help.\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    // Written here rather than by showHelp()/showVersion(), which end the process.
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    const QStringList given = parser.positionalArguments();
+
     QWidget *mainWindow = nullptr;
-    switch (chooseFirstWindow(global.installed, global.currentApp)) {
-    case FirstWindow::CharacterTable: mainWindow = createTableWindow(); break;
-    case FirstWindow::Preview: mainWindow = createPreviewWindow(); break;
-    case FirstWindow::None: return 0;
+    if (!given.isEmpty()) {
+        preview::PreviewWindow *preview = createPreviewWindow();
+        mainWindow = preview;
+        // From the message loop, so the window is up at once (even before a
+        // large folder has been searched) and answers while the list fills.
+        QTimer::singleShot(0, preview, [preview, given] {
+            const QStringList files = fonts::expandFontPaths(given);
+            if (!files.isEmpty())
+                preview->openFiles(files);
+        });
+    } else {
+        const settings::GlobalSection global = settings::readGlobal(IniFile(settings::kSettingsFileName));
+        switch (chooseFirstWindow(global.installed, global.currentApp)) {
+        case FirstWindow::CharacterTable: mainWindow = createTableWindow(); break;
+        case FirstWindow::Preview: mainWindow = createPreviewWindow(); break;
+        case FirstWindow::None: return 0;
+        }
     }
     // Fonts installed or removed by anyone reach this copy's list too.
     fonts::FontWatcher fontWatcher;

@@ -1,7 +1,10 @@
 #include "app/windows.h"
 
+#include "platform/font_paths.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
+
+#include <QTimer>
 
 namespace gv::app {
 namespace {
@@ -16,6 +19,20 @@ void bringToFront(QWidget *window)
     window->activateWindow();
 }
 
+// Fonts dropped on the table: the preview comes to the front and opens them
+// as Open Fonts would, once any operation it is running has ended.
+void openDroppedFonts(const QStringList &paths)
+{
+    showPreviewWindow();
+    if (thePreview->operationRunning()) {
+        QTimer::singleShot(100, thePreview, [paths] { openDroppedFonts(paths); });
+        return;
+    }
+    const QStringList files = fonts::expandFontPaths(paths);
+    if (!files.isEmpty())
+        thePreview->openFiles(files);
+}
+
 } // namespace
 
 table::TableWindow *tableWindow() { return theTable; }
@@ -26,6 +43,9 @@ table::TableWindow *createTableWindow()
     if (!theTable) {
         theTable = new table::TableWindow;
         QObject::connect(theTable, &table::TableWindow::previewRequested, theTable, &showPreviewWindow);
+        // Queued: the drag's source waits for the drop's answer meanwhile.
+        QObject::connect(theTable, &table::TableWindow::fontsDropped, theTable, &openDroppedFonts,
+                         Qt::QueuedConnection);
         theTable->initialize();
     }
     return theTable;

@@ -4,6 +4,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
+#include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <climits>
 
 namespace gv::preview {
@@ -129,6 +132,7 @@ PreviewWindow::PreviewWindow()
     setWindowTitle(QStringLiteral("Preview Fonts"));
     // Hints (the list's count, the controls') show without a click into the window first.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAcceptDrops(true);
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
@@ -788,6 +792,28 @@ void PreviewWindow::onFontListKeyPressed(int key, Qt::KeyboardModifiers modifier
     }
     if (modifiers.testFlag(Qt::ControlModifier) && key == Qt::Key_S)
         onSaveFontsRequested();
+}
+
+// ---------------------------------------------------------------- drops
+
+// A drop while fonts are being opened or installed would start a second
+// operation inside the first: refused until it ends.
+void PreviewWindow::dragEnterEvent(QDragEnterEvent *event) { fonts::answerFontDrag(event, !operationRunning()); }
+
+void PreviewWindow::dragMoveEvent(QDragMoveEvent *event) { fonts::answerFontDrag(event, !operationRunning()); }
+
+void PreviewWindow::dropEvent(QDropEvent *event)
+{
+    if (!fonts::answerFontDrag(event, !operationRunning()))
+        return;
+    // The drag's source waits for this answer: the folders are searched and
+    // the files opened from the message loop.
+    const QStringList paths = fonts::localPaths(event);
+    QTimer::singleShot(0, this, [this, paths] {
+        const QStringList files = fonts::expandFontPaths(paths);
+        if (!files.isEmpty() && !operationRunning())
+            openFiles(files);
+    });
 }
 
 } // namespace gv::preview

@@ -2,6 +2,7 @@
 
 #include "documents/font_table_page.h"
 #include "links/portal_links.h"
+#include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -49,6 +51,7 @@ TableWindow::TableWindow()
     setAutoFillBackground(true);
     // The cells' hints show without a click into the window first.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAcceptDrops(true);
     buildUi();
     connectHandlers();
 }
@@ -312,5 +315,17 @@ void TableWindow::onGenerateHtmlTableTriggered()
 void TableWindow::onBannerClicked() { links::openPortalLink(PortalLink::Banner, PortalWindow::CharacterTable); }
 
 void TableWindow::onPortalLinkClicked(PortalLink link) { links::openPortalLink(link, PortalWindow::CharacterTable); }
+
+// ---------------------------------------------------------------- drops
+
+void TableWindow::dragEnterEvent(QDragEnterEvent *event) { fonts::answerFontDrag(event); }
+
+void TableWindow::dragMoveEvent(QDragMoveEvent *event) { fonts::answerFontDrag(event); }
+
+void TableWindow::dropEvent(QDropEvent *event)
+{
+    if (fonts::answerFontDrag(event))
+        emit fontsDropped(fonts::localPaths(event));
+}
 
 } // namespace gv::table

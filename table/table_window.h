@@ -118,10 +118,16 @@ signals:
     // The user asked for the preview window (Install Fonts, or a double-click
     // on the font-name bar).
     void previewRequested();
+    // Local font files and folders were dropped on the window, for the
+    // preview window to open.
+    void fontsDropped(const QStringList &paths);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildUi();

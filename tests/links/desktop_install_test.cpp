@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -76,7 +77,17 @@ TEST_F(DesktopInstall, PutsProgramEntryAndIconsInTheStandardPlaces)
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value(QStringLiteral("Type")).toString(), "Application");
     EXPECT_EQ(entry.value(QStringLiteral("Name")).toString(), "Glyph Vane");
-    EXPECT_EQ(entry.value(QStringLiteral("Exec")).toString(), "glyphvane"); // the installed program's name
+    // QSettings would read %F and the ';' lists its own way: the lines as written.
+    QMap<QString, QString> lines;
+    for (const QString &line : QString::fromUtf8(gv::test::readFile(entryPath)).split(u'\n'))
+        lines.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    // The installed program's name, taking the files a file manager hands it.
+    EXPECT_EQ(lines.value(QStringLiteral("Exec")), "glyphvane %F");
+    // TrueType, OpenType, collections and Type 1 under the names shared-mime-info gives them.
+    const QStringList types = lines.value(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+    for (const char *type : {"font/ttf", "font/otf", "font/collection", "application/x-font-ttf",
+                             "application/x-font-otf", "application/x-font-type1"})
+        EXPECT_TRUE(types.contains(QLatin1String(type))) << type;
     const QString icon = entry.value(QStringLiteral("Icon")).toString();
     EXPECT_EQ(icon, "glyphvane");
 
@@ -96,6 +107,32 @@ TEST_F(DesktopInstall, DesktopEntryPassesDesktopFileValidate)
     const ProcessResult r = run(validator, {installed(QStringLiteral("share/applications/glyphvane.desktop"))});
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
     EXPECT_EQ(r.output.trimmed(), "") << "warnings or hints";
+}
+
+// A desktop that registers the installed entry offers it for font files.
+TEST_F(DesktopInstall, DesktopDatabaseOffersTheEntryForFontFiles)
+{
+    const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (update.isEmpty() || gio.isEmpty())
+        GTEST_SKIP() << "update-desktop-database or gio is not installed";
+    const QString applications = installed(QStringLiteral("share/applications"));
+    ASSERT_EQ(run(update, {applications}).exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(gv::test::readFile(applications + QStringLiteral("/mimeinfo.cache")))
+                    .contains(QStringLiteral("font/ttf=glyphvane.desktop;")));
+
+    // gio offers the prefix's entry (only while its program is on PATH).
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), installed(QStringLiteral("share")));
+    env.insert(QStringLiteral("PATH"), installed(QStringLiteral("bin:")) + env.value(QStringLiteral("PATH")));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    for (const char *type : {"font/ttf", "font/otf", "font/collection", "application/x-font-type1"}) {
+        p.start(gio, {QStringLiteral("mime"), QLatin1String(type)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(QStringLiteral("glyphvane.desktop"))) << type;
+    }
 }
 
 } // namespace
