@@ -53,17 +53,9 @@ int runToEnd(const QStringList &args, QString *output = nullptr)
 bool runAndKill(const QStringList &args, int delayMs, int *roundsDone)
 {
     QProcess p;
-    p.setProgram(driver());
-    p.setArguments(args);
-    p.start();
-    if (!p.waitForStarted())
-        return false;
-    QThread::msleep(ulong(delayMs));
-    const bool running = p.state() == QProcess::Running;
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
+    const bool killedRunning = runDriverAndKill(p, args, delayMs);
     *roundsDone = int(p.readAllStandardOutput().count("round "));
-    return running && p.exitStatus() == QProcess::CrashExit;
+    return killedRunning;
 }
 
 // A settings value the driver writes: "round-K-" and K % 7 * 300 x's.

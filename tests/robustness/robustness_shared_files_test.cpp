@@ -215,14 +215,7 @@ QStringList temporariesIn(const QString &folder)
 bool copyAndKill(const QString &source, const QString &folder, int delayMs)
 {
     QProcess p;
-    p.start(driver(), {QStringLiteral("copy"), source, folder, QStringLiteral("1000")});
-    if (!p.waitForStarted())
-        return false;
-    QThread::msleep(ulong(delayMs));
-    const bool running = p.state() == QProcess::Running;
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
-    return running && p.exitStatus() == QProcess::CrashExit;
+    return runDriverAndKill(p, {QStringLiteral("copy"), source, folder, QStringLiteral("1000")}, delayMs);
 }
 
 } // namespace

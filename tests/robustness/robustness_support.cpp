@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QThread>
+#include <csignal>
 #include <sys/mount.h>
 
 namespace gv::robust {
@@ -158,6 +160,18 @@ void setReadOnly(const QString &path, bool readOnly)
     QFile::Permissions p = QFile::permissions(path);
     const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
     QFile::setPermissions(path, readOnly ? p & ~write : p | QFile::WriteOwner | QFile::WriteUser);
+}
+
+bool runDriverAndKill(QProcess &p, const QStringList &args, int delayMs)
+{
+    p.start(QStringLiteral(GLYPHVANE_ROBUST_DRIVER), args);
+    if (!p.waitForStarted())
+        return false;
+    QThread::msleep(ulong(delayMs));
+    const bool running = p.state() == QProcess::Running;
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    return running && p.exitStatus() == QProcess::CrashExit;
 }
 
 } // namespace gv::robust

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -69,6 +70,10 @@ QString lostSettings(const QByteArray &before, const QByteArray &after);
 
 // Marks a file or folder read-only (permission bits) or writable again.
 void setReadOnly(const QString &path, bool readOnly);
+
+// Starts the robustness driver with args in p and kills it (SIGKILL) after
+// delayMs; true when the kill hit it still running.
+bool runDriverAndKill(QProcess &p, const QStringList &args, int delayMs);
 
 } // namespace gv::robust
 
