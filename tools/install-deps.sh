@@ -13,7 +13,8 @@ if [ "${1:-}" = "--tests" ]; then
   # LibreOffice proves saved RTF files open in a real word processor,
   # Chromium that the HTML table renders, desktop-file-validate the menu entry.
   # clang-format and clang-tidy keep the code's format and catch faults.
-  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy"
+  # gucharmap is the peer the start-up benchmark compares with.
+  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy gucharmap"
 fi
 missing=""
 for p in $pkgs; do
@@ -22,4 +23,8 @@ done
 if [ -n "$missing" ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends $missing
+fi
+if [ "${1:-}" = "--tests" ]; then
+  # Real fonts for the benchmarks, beside (not among) the installed ones.
+  "$(dirname "$0")/bench-fonts.sh"
 fi
