@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstring>
 
 namespace {
@@ -28,9 +27,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
     QApplication::setApplicationVersion(QStringLiteral(GLYPHVANE_VERSION));
-    // Ties the running windows to the installed menu entry and its icon.
+    // Ties the running windows to the installed menu entry (its icon is set
+    // once the first window is painted).
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphvane"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphvane")));
     // Each window's close handler ends the program itself; hiding one window
     // to show the other must never end it.
     QApplication::setQuitOnLastWindowClosed(false);
