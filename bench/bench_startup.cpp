@@ -8,7 +8,9 @@
 // (private fontconfig configurations, real_font_configs.h; their caches are
 // built before timing). Runs its own Xvfb on a free display.
 //
-//   ninja -C build bench_startup glyphvane && build/bench/bench_startup [runs]
+//   ninja -C build bench_startup glyphvane && build/bench/bench_startup [runs] [other build's glyphvane]
+// A second glyphvane binary (an earlier build, say) runs as a fourth command,
+// "compared", for a before-and-after in one run.
 #include "bench/real_font_configs.h"
 #include "bench/scratch_home.h"
 
@@ -287,6 +289,8 @@ int main(int argc, char **argv)
         std::vector<Command> commands{{"floor", {self, "--bare-window"}, {}, {}, 0},
                                       {"glyphvane", {GLYPHVANE_BINARY}, {}, {}, 0},
                                       {"gucharmap", {"/usr/bin/gucharmap"}, {}, {}, 0}};
+        if (argc > 2)
+            commands.push_back({"compared", {argv[2]}, {}, {}, 0});
         for (int run = 0; run < runs; ++run) {
             for (Command &c : commands) {
                 watch.drain();
