@@ -59,6 +59,7 @@ double nowMs()
 pid_t spawn(const std::vector<std::string> &command)
 {
     std::vector<char *> args;
+    args.reserve(command.size() + 1);
     for (const std::string &a : command)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
