@@ -1,7 +1,8 @@
 #include "app/startup.h"
+#include "platform/font_substitutes.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <QFont>
 #include <cstring>
 
 namespace {
@@ -28,9 +29,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
     QApplication::setApplicationVersion(QStringLiteral(GLYPHVANE_VERSION));
-    // Ties the running windows to the installed menu entry and its icon.
+    // Ties the running windows to the installed menu entry (its icon is set
+    // once the first window is painted).
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphvane"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphvane")));
+    // Without a desktop Qt's default family ("Sans Serif") is not installed
+    // either, and every text box measures in it once before its own font is set.
+    QFont defaultFont = QApplication::font();
+    defaultFont.setFamily(gv::fonts::drawableFamily(defaultFont.family()));
+    QApplication::setFont(defaultFont);
     // Each window's close handler ends the program itself; hiding one window
     // to show the other must never end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,17 +11,18 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
 namespace gv::app {
 namespace {
 
-// Watching many font folders costs milliseconds: the watch starts once the
-// first window has been painted, not before.
-class StartAfterFirstPaint : public QObject {
+// Watching many font folders costs milliseconds, and looking the icon up in
+// the icon theme as many: both wait until the first window has been painted.
+class AfterFirstPaint : public QObject {
 public:
-    StartAfterFirstPaint(QWidget *window, fonts::FontWatcher *watcher) : m_window(window), m_watcher(watcher)
+    AfterFirstPaint(QWidget *window, fonts::FontWatcher *watcher) : m_window(window), m_watcher(watcher)
     {
         window->installEventFilter(this);
     }
@@ -30,6 +31,10 @@ public:
         if (event->type() == QEvent::Paint) {
             m_window->removeEventFilter(this);
             QMetaObject::invokeMethod(m_watcher, &fonts::FontWatcher::start, Qt::QueuedConnection);
+            // Ties the running windows to the installed menu entry's icon.
+            QMetaObject::invokeMethod(
+                this, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphvane"))); },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -100,7 +105,7 @@ int runGlyphVane(const QStringList &arguments)
     }
     // Fonts installed or removed by anyone reach this copy's list too.
     fonts::FontWatcher fontWatcher;
-    StartAfterFirstPaint startWatching(mainWindow, &fontWatcher);
+    AfterFirstPaint afterFirstPaint(mainWindow, &fontWatcher);
     mainWindow->show();
     const int code = QApplication::exec();
     destroyWindows();

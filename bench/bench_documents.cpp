@@ -66,10 +66,15 @@ struct Preview {
     }
 };
 
+// Made on first use and ended by main while the application object still
+// exists: a widget destroyed by an exit handler outlives it and crashes.
+std::unique_ptr<Preview> g_preview;
+
 Preview &preview()
 {
-    static Preview p;
-    return p;
+    if (!g_preview)
+        g_preview = std::make_unique<Preview>();
+    return *g_preview;
 }
 
 void FontTablePageBytes(benchmark::State &state)
@@ -176,5 +181,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_preview.reset();
     return 0;
 }

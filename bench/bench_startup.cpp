@@ -1,136 +1,325 @@
-// Time from creating the first window to its first paint, against a bare Qt
-// window holding 224 line edits, plus the resident size once it is painted.
-//   build/bench/bench_startup              in-process (warm) and fresh-process (cold) figures
-#include "app/windows.h"
-#include "table/table_window.h"
+// Start-up of a fresh process: from spawning it to the X server mapping its
+// first top-level window (the MapNotify seen on the root window), and its
+// resident size at that moment. Three commands, interleaved run by run:
+//   floor      this program's --bare-window mode: a bare Qt window of 224 line edits
+//   glyphvane  the program itself, first start in a scratch home (table window)
+//   gucharmap  /usr/bin/gucharmap, a peer
+// at the machine's installed faces and at 421 and 2,000 real faces
+// (private fontconfig configurations, real_font_configs.h; their caches are
+// built before timing). Runs its own Xvfb on a free display.
+//
+//   ninja -C build bench_startup glyphvane && build/bench/bench_startup [runs] [other build's glyphvane]
+// A second glyphvane binary (an earlier build, say) runs as a fourth command,
+// "compared", for a before-and-after in one run.
+#include "bench/real_font_configs.h"
+#include "bench/scratch_home.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTextStream>
+#include <QWidget>
 #include <algorithm>
-#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+extern char **environ;
 
 namespace {
 
-class PaintWatcher : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
+int bareWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    auto *grid = new QGridLayout(&window);
+    for (int i = 0; i < 224; ++i)
+        grid->addWidget(new QLineEdit(QString(QChar(32 + i)), &window), i / 16, i % 16);
+    window.show();
+    return QApplication::exec();
+}
+
+double nowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+pid_t spawn(const std::vector<std::string> &command)
+{
+    std::vector<char *> args;
+    args.reserve(command.size() + 1);
+    for (const std::string &a : command)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+}
+
+void end(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        usleep(10000);
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+double residentMiB(pid_t pid)
+{
+    FILE *f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f)
+        return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+            break;
+    std::fclose(f);
+    return double(kib) / 1024.0;
+}
+
+// An Xvfb of the benchmark's own, on the display it picks itself.
+class OwnXServer {
+public:
+    OwnXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24",
+                       "-nolisten", "tcp"});
+        close(fds[1]);
+        char number[16] = {};
+        ssize_t got = 0;
+        pollfd p{fds[0], POLLIN, 0};
+        while (got < 15 && poll(&p, 1, 10000) > 0) {
+            const ssize_t n = read(fds[0], number + got, size_t(15 - got));
+            if (n <= 0 || std::strchr(number, '\n'))
+                break;
+            got += n;
+        }
+        close(fds[0]);
+        if (number[0] >= '0' && number[0] <= '9')
+            m_display = ":" + std::string(number, std::strcspn(number, "\n"));
+    }
+    ~OwnXServer()
+    {
+        if (m_pid > 0)
+            end(m_pid);
+    }
+    OwnXServer(const OwnXServer &) = delete;
+    OwnXServer &operator=(const OwnXServer &) = delete;
+    const std::string &display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
 };
 
-void showAndWaitForPaint(QWidget *w)
+// Watches the root window for top-level windows being mapped.
+class MapWatch {
+public:
+    explicit MapWatch(const std::string &display)
+    {
+        m_conn = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_conn))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
+        const char name[] = "_NET_WM_PID";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, sizeof name - 1, name), nullptr);
+        if (atom)
+            m_pidAtom = atom->atom;
+        free(atom);
+        m_ok = m_pidAtom != 0;
+    }
+    ~MapWatch() { xcb_disconnect(m_conn); }
+    MapWatch(const MapWatch &) = delete;
+    MapWatch &operator=(const MapWatch &) = delete;
+    bool ok() const { return m_ok; }
+
+    // Forgets events of earlier runs.
+    void drain()
+    {
+        free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+        while (xcb_generic_event_t *e = xcb_poll_for_event(m_conn))
+            free(e);
+    }
+
+    // Waits for a window of pid (or of no stated pid) to be mapped; false on timeout.
+    bool waitForMap(pid_t pid, double timeoutMs)
+    {
+        const double deadline = nowMs() + timeoutMs;
+        for (;;) {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_conn)) {
+                const bool mapped = (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(e);
+                const bool ours =
+                    mapped && !map->override_redirect && map->event == m_root && ownedBy(map->window, pid);
+                free(e);
+                if (ours)
+                    return true;
+            }
+            const double left = deadline - nowMs();
+            if (left <= 0 || xcb_connection_has_error(m_conn))
+                return false;
+            pollfd p{xcb_get_file_descriptor(m_conn), POLLIN, 0};
+            poll(&p, 1, int(left) + 1);
+        }
+    }
+
+private:
+    bool ownedBy(xcb_window_t window, pid_t pid)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        bool owned = true;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            owned = *static_cast<uint32_t *>(xcb_get_property_value(reply)) == uint32_t(pid);
+        free(reply);
+        return owned;
+    }
+
+    xcb_connection_t *m_conn = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_pidAtom = 0;
+    bool m_ok = false;
+};
+
+struct Command {
+    const char *name;
+    std::vector<std::string> argv;
+    std::vector<double> ms, mib;
+    int failures = 0;
+};
+
+double median(std::vector<double> v)
 {
-    PaintWatcher watcher;
-    w->installEventFilter(&watcher);
-    w->show();
-    while (!watcher.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    w->removeEventFilter(&watcher);
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-QWidget *bareWindow()
-{
-    auto *w = new QWidget;
-    auto *grid = new QGridLayout(w);
-    for (int i = 0; i < 224; ++i)
-        grid->addWidget(new QLineEdit(QString(QChar(32 + i)), w), i / 16, i % 16);
-    return w;
-}
+double minimum(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
-double residentMiB()
+std::string load()
 {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+    char text[128] = {};
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, f))
+            text[0] = 0;
         std::fclose(f);
     }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-void BM_BareWindowWith224LineEdits(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QWidget *w = bareWindow();
-        showAndWaitForPaint(w);
-        delete w;
-    }
-}
-BENCHMARK(BM_BareWindowWith224LineEdits)->Unit(benchmark::kMillisecond);
-
-void BM_CharacterTableWindow(benchmark::State &state)
-{
-    for (auto _ : state) {
-        showAndWaitForPaint(gv::app::createTableWindow());
-        gv::app::destroyWindows();
-    }
-    state.counters["resident_MiB"] = residentMiB();
-}
-BENCHMARK(BM_CharacterTableWindow)->Unit(benchmark::kMillisecond);
-
-// One cold start in this fresh process: prints "<ms> <MiB>".
-int coldStart(const char *which)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QWidget *w = std::strcmp(which, "bare") == 0 ? bareWindow() : static_cast<QWidget *>(gv::app::createTableWindow());
-    showAndWaitForPaint(w);
-    std::printf("%.2f %.1f\n", double(timer.nsecsElapsed()) / 1e6, residentMiB());
-    return 0;
-}
-
-void reportColdStarts()
-{
-    for (const char *which : {"bare", "table"}) {
-        QList<double> ms, mib;
-        for (int i = 0; i < 7; ++i) {
-            QProcess p;
-            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold"), QString::fromLatin1(which)});
-            p.waitForFinished(60000);
-            const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(u' ');
-            if (parts.size() == 2) {
-                ms << parts[0].toDouble();
-                mib << parts[1].toDouble();
-            }
-        }
-        std::sort(ms.begin(), ms.end());
-        std::sort(mib.begin(), mib.end());
-        if (!ms.isEmpty())
-            std::printf("cold start %-5s: median %.1f ms (min %.1f), resident %.1f MiB\n", which, ms[ms.size() / 2],
-                        ms.first(), mib[mib.size() / 2]);
-    }
+    text[std::strcspn(text, "\n")] = 0;
+    return text;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Run where no settings file can interfere.
-    const QByteArray dir = QByteArray("/tmp/glyphvane-bench-startup");
-    QProcess::execute(QStringLiteral("mkdir"), {QStringLiteral("-p"), QString::fromLatin1(dir)});
-    if (chdir(dir.constData()) != 0)
+    if (argc == 2 && std::strcmp(argv[1], "--bare-window") == 0)
+        return bareWindow(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    QCoreApplication app(argc, argv);
+
+    const ScratchHome home;
+    // The same quiet desktop for every command: no accessibility bus, no settings daemon.
+    qputenv("NO_AT_BRIDGE", "1");
+    qputenv("GSETTINGS_BACKEND", "memory");
+    qunsetenv("QT_QPA_PLATFORM");
+
+    std::vector<RealFontConfig> configs{{QString(), 0}};
+    const QString root = QDir::tempPath() + QStringLiteral("/glyphvane-bench-startup");
+    for (int faces : {421, 2000}) {
+        std::printf("Building the fontconfig cache for %d real faces...\n", faces);
+        std::fflush(stdout);
+        const RealFontConfig config = makeRealFontConfig(root, faces);
+        if (config.faces == 0)
+            std::printf("  not possible: run tools/bench-fonts.sh (real faces in %s)\n", qPrintable(realFontsDir()));
+        else
+            configs.push_back(config);
+    }
+
+    const OwnXServer server;
+    if (server.display().empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (argc == 3 && std::strcmp(argv[1], "--cold") == 0)
-        return coldStart(argv[2]);
-    reportColdStarts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    }
+    qputenv("DISPLAY", QByteArray::fromStdString(server.display()));
+    MapWatch watch(server.display());
+    if (!watch.ok()) {
+        std::fprintf(stderr, "no connection to %s\n", server.display().c_str());
+        return 1;
+    }
+
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    std::printf("load before: %s\n", load().c_str());
+    std::printf("%-14s %-10s %10s %8s %9s %8s %11s\n", "faces", "command", "median_ms", "min_ms", "resident", "x_floor",
+                "x_gucharmap");
+    for (const RealFontConfig &config : configs) {
+        if (config.configFile.isEmpty())
+            qunsetenv("FONTCONFIG_FILE");
+        else
+            qputenv("FONTCONFIG_FILE", QFile::encodeName(config.configFile));
+        std::vector<Command> commands{{"floor", {self, "--bare-window"}, {}, {}, 0},
+                                      {"glyphvane", {GLYPHVANE_BINARY}, {}, {}, 0},
+                                      {"gucharmap", {"/usr/bin/gucharmap"}, {}, {}, 0}};
+        if (argc > 2)
+            commands.push_back({"compared", {argv[2]}, {}, {}, 0});
+        for (int run = 0; run < runs; ++run) {
+            for (Command &c : commands) {
+                watch.drain();
+                const double start = nowMs();
+                const pid_t pid = spawn(c.argv);
+                if (pid > 0 && watch.waitForMap(pid, 60000)) {
+                    c.ms.push_back(nowMs() - start);
+                    c.mib.push_back(residentMiB(pid));
+                } else {
+                    ++c.failures;
+                }
+                if (pid > 0)
+                    end(pid);
+            }
+        }
+        const std::string faces = config.faces ? std::to_string(config.faces) + " real" : std::string("machine's");
+        const double floor = median(commands[0].ms);
+        const double peer = median(commands[2].ms);
+        for (const Command &c : commands) {
+            const double ms = median(c.ms);
+            std::printf("%-14s %-10s %10.1f %8.1f %5.1f MiB %8.2f %11.2f", faces.c_str(), c.name, ms, minimum(c.ms),
+                        median(c.mib), floor > 0 ? ms / floor : 0.0, peer > 0 ? ms / peer : 0.0);
+            if (c.failures)
+                std::printf("  (%d runs without a window)", c.failures);
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+    std::printf("load after: %s   (%d runs of each command per row)\n", load().c_str(), runs);
     return 0;
 }

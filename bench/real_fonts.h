@@ -19,8 +19,8 @@ inline QStringList realFontFiles()
 {
     QStringList files;
     const QDir dir(realFontsDir());
-    for (const QString &name : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
-                                             QDir::Files, QDir::Name))
+    for (const QString &name : dir.entryList(
+             {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")}, QDir::Files, QDir::Name))
         files << dir.filePath(name);
     return files;
 }

@@ -2,6 +2,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_settings.h"
+#include "platform/font_substitutes.h"
 #include "platform/shell.h"
 
 #include <QGroupBox>
@@ -35,7 +36,7 @@ QLabel *makeHeader(QWidget *form, PortalWindow window)
     header->setObjectName(u"portalHeader"_s);
     header->setTextFormat(Qt::PlainText);
     header->setText(portalBaseAddress.toString());
-    QFont font(u"Verdana"_s);
+    QFont font(fonts::drawableFamily(u"Verdana"_s));
     font.setBold(true);
     if (window == PortalWindow::CharacterTable) {
         font.setPixelSize(41);
@@ -94,7 +95,7 @@ ClickableLabel *makeLink(QGroupBox *group, const PortalLinkEntry &entry, PortalW
     label->setTextFormat(Qt::PlainText);
     label->setText(entry.caption);
     label->setToolTip(entry.hint);
-    QFont font(u"MS Sans Serif"_s);
+    QFont font(fonts::drawableFamily(u"MS Sans Serif"_s));
     font.setPixelSize(11);
     font.setUnderline(true);
     label->setFont(font);

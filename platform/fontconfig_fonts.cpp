@@ -251,6 +251,24 @@ bool bringUpToDate()
     return FcConfigGetCurrent() != before;
 }
 
+QStringList bestMatchFamilies(const QString &family)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    QStringList families;
+    FcChar8 *name = nullptr;
+    for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        families << QString::fromUtf8(reinterpret_cast<const char *>(name));
+    if (match)
+        FcPatternDestroy(match);
+    return families;
+}
+
 QString anyInstalledFile()
 {
     FcFontSet *system = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);

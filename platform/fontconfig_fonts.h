@@ -38,6 +38,10 @@ void reinitialize();
 // most every rescan interval, so cheap to call). True when it re-read.
 bool bringUpToDate();
 
+// Every family name of the installed face fontconfig matches family to (its
+// aliases and defaults applied), first name first; empty when nothing is installed.
+QStringList bestMatchFamilies(const QString &family);
+
 // The file of some installed face; empty when there is none.
 QString anyInstalledFile();
 

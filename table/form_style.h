@@ -1,6 +1,8 @@
 #pragma once
 // The character-table window's design values shared by its building and its
 // handlers.
+#include "platform/font_substitutes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -19,10 +21,11 @@ inline constexpr int kFrameWidth = 9;
 inline constexpr int kFrameHeight = 28;
 inline constexpr int kCellFontPixels = 43; // 32 points at 96 pixels per inch
 
-// "MS Sans Serif" with a character height in pixels.
+// "MS Sans Serif" (or the machine's substitute for it) with a character
+// height in pixels.
 inline QFont designFont(int pixels, bool bold = false)
 {
-    QFont font(kDesignFontName);
+    QFont font(fonts::drawableFamily(kDesignFontName));
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

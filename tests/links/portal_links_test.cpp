@@ -3,6 +3,7 @@
 #include "links/portal_settings.h"
 #include "platform/seams.h"
 #include "tests/links/expected_links.h"
+#include "tests/support/test_env.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -109,7 +110,7 @@ TEST_F(PortalLinks, LabelsShowTheirCaptionsHintsPlacesAndLook)
             EXPECT_EQ(label->toolTip(), QString::fromUtf8(e.hint));
             EXPECT_EQ(label->geometry(), w == PortalWindow::CharacterTable ? e.tableRect : e.previewRect);
             EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, e.alignment);
-            EXPECT_EQ(label->font().family(), "MS Sans Serif");
+            EXPECT_EQ(label->font().family(), gv::test::drawnFamilyFor("MS Sans Serif"));
             EXPECT_EQ(label->font().pixelSize(), 11);
             EXPECT_TRUE(label->font().underline());
             EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(216, 210, 255));
@@ -152,7 +153,7 @@ TEST_F(PortalLinks, HeaderBannerAndGroupFollowTheWindow)
         EXPECT_EQ(c.header->objectName(), "portalHeader");
         EXPECT_EQ(c.header->text(), base);
         EXPECT_EQ(c.header->geometry(), k.header);
-        EXPECT_EQ(c.header->font().family(), "Verdana");
+        EXPECT_EQ(c.header->font().family(), gv::test::drawnFamilyFor("Verdana"));
         EXPECT_TRUE(c.header->font().bold());
         EXPECT_EQ(c.header->font().pixelSize(), k.headerPixels);
         EXPECT_EQ(c.header->palette().color(QPalette::WindowText), QColor(255, 223, 255));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -76,6 +77,17 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QString drawnFamilyFor(const QString &named)
+{
+    QProcess match;
+    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family}"), named});
+    match.waitForFinished();
+    const QStringList families = QString::fromUtf8(match.readAllStandardOutput()).split(u',', Qt::SkipEmptyParts);
+    if (families.isEmpty() || families.contains(named, Qt::CaseInsensitive))
+        return named;
+    return families.first();
 }
 
 } // namespace gv::test

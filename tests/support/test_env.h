@@ -16,4 +16,8 @@ QString testFontsDir(); // generated test fonts
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 
+// The family the windows should draw named with: named when installed, else
+// the family fontconfig matches it to, as fc-match reports them.
+QString drawnFamilyFor(const QString &named);
+
 } // namespace gv::test

@@ -105,7 +105,7 @@ TEST(Arrangement, FontSizeBarSetsEveryCellsPixelHeight)
     EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("0"));
     EXPECT_EQ(form->characterCells[100]->font().pixelSize(), 1);
     // Name and merging are untouched by the size.
-    EXPECT_EQ(form->characterCells[100]->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form->characterCells[100]->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
     EXPECT_TRUE(form->characterCells[100]->font().styleStrategy() & QFont::NoFontMerging);
     // A value outside the bar is clamped by it.
     form->fontSizeBar->setValue(400);

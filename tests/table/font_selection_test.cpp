@@ -79,7 +79,7 @@ TEST(FontSelection, AHiddenTableKeepsItsFontUntilShown)
     EXPECT_TRUE(form->tableFrame->isVisible());
     clickEntry(form->fontList, itemIndexOf(form->fontList, QStringLiteral("DejaVu Serif")));
     EXPECT_TRUE(samplesUse(form, QStringLiteral("DejaVu Serif")));
-    EXPECT_TRUE(cellsUse(form, QStringLiteral("MS Sans Serif")));
+    EXPECT_TRUE(cellsUse(form, drawnFamilyFor(QStringLiteral("MS Sans Serif"))));
     form->showHideTableAction->trigger();
     EXPECT_TRUE(form->tableShown());
     EXPECT_TRUE(form->cellTable->isVisible());
@@ -92,8 +92,8 @@ TEST(FontSelection, ANameTypedIntoTheBarTakesEffectAtTheNextSampleKeystroke)
     QTest::mouseClick(form->fontNameBar->viewport(), Qt::LeftButton);
     QTest::keyClicks(form->fontNameBar, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("DejaVu Serif"));
-    EXPECT_TRUE(cellsUse(form, QStringLiteral("MS Sans Serif")));
-    EXPECT_TRUE(samplesUse(form, QStringLiteral("MS Sans Serif")));
+    EXPECT_TRUE(cellsUse(form, drawnFamilyFor(QStringLiteral("MS Sans Serif"))));
+    EXPECT_TRUE(samplesUse(form, drawnFamilyFor(QStringLiteral("MS Sans Serif"))));
     QTest::mouseClick(form->sampleEdit->viewport(), Qt::LeftButton);
     QTest::keyClick(form->sampleEdit, Qt::Key_X);
     EXPECT_TRUE(cellsUse(form, QStringLiteral("DejaVu Serif")));

@@ -119,7 +119,7 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         ASSERT_NE(label, nullptr) << l.name;
         EXPECT_EQ(label->pos(), l.at) << l.name;
         EXPECT_EQ(label->text(), QLatin1String(l.text));
-        EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif")) << l.name;
+        EXPECT_EQ(label->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif"))) << l.name;
         EXPECT_EQ(label->font().pixelSize(), l.pixels) << l.name;
         EXPECT_TRUE(label->font().bold()) << l.name;
     }
@@ -139,7 +139,7 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(box->palette().color(QPalette::Base), QColor(218, 218, 218)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_EQ(box->font().pixelSize(), 20);
-        EXPECT_EQ(box->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_EQ(box->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
     }
     EXPECT_EQ(qobject_cast<QGroupBox *>(child(form, "optionsGroup"))->title(), QStringLiteral("Options"));
     EXPECT_EQ(form->installFontsButton->text(), QStringLiteral("Install Fonts"));
@@ -200,7 +200,7 @@ TEST(TableWindow, CellsShowTheirCharactersWithHints)
         EXPECT_EQ(cell->isReadOnly(), k != 2) << k;
         EXPECT_EQ(cell->focusPolicy(), Qt::ClickFocus);
         EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
-        EXPECT_EQ(cell->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_EQ(cell->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
         EXPECT_EQ(cell->font().pixelSize(), 43);
         EXPECT_EQ(cell->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
         EXPECT_FALSE(cell->font().bold() || cell->font().italic() || cell->font().underline());
@@ -309,7 +309,7 @@ TEST(TableWindow, FirstRunShowsTheInstalledFamiliesAndTheDefaults)
     EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
     for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Type Sample Text Here"));
-        EXPECT_EQ(box->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_EQ(box->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
     }
     EXPECT_EQ(form->fontSizeBar->value(), 32);
     EXPECT_EQ(form->cellSizeBar->value(), 50);
@@ -320,7 +320,7 @@ TEST(TableWindow, FirstRunShowsTheInstalledFamiliesAndTheDefaults)
     // A shown table is arranged by the creation: five cells a row.
     EXPECT_EQ(form->characterCells[5]->geometry(), QRect(4, 56, 50, 50));
     EXPECT_EQ(form->characterCells[223]->geometry(), QRect(160, 2292, 50, 50));
-    EXPECT_EQ(form->characterCells[0]->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form->characterCells[0]->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
 }
 
 TEST(TableWindow, LowerCaseYesIsAFirstRun)
