@@ -150,7 +150,7 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
         QStringList newFiles;
         for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i)
             newFiles << m_openedFonts.at(i).path;
-        fonts::prepareRenderable(newFiles);
+        fonts::prepareRenderable(newFiles, OperationRunner::framePump());
     }
 
     const QString openDir = folderOfFile(chosen.value(0));
@@ -244,7 +244,7 @@ void FontOperations::installFonts()
         // ends the run early: each notice re-reads every installed face.
         const auto tell = [&target] {
             if (target.installedAny)
-                fonts::broadcast(target.folder);
+                fonts::broadcast(target.folder, &OperationRunner::processPendingMessages);
         };
         try {
             for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
@@ -327,10 +327,10 @@ void FontOperations::uninstallFonts()
                 OperationRunner::processPendingMessages();
             }
         } catch (...) {
-            fonts::broadcast(folder);
+            fonts::broadcast(folder, &OperationRunner::processPendingMessages);
             throw;
         }
-        fonts::broadcast(folder);
+        fonts::broadcast(folder, &OperationRunner::processPendingMessages);
         // The old desktop refresh has no window to go to here; the lookup finds none.
         shell::findDesktopWindow();
         shell::startCommandLine(kRepaintCommand);
