@@ -426,21 +426,26 @@ void FontOperations::removeFonts()
         fonts::unload(m_lastOpenedPath);
         const auto notice = [this] {
             if (m_c.installVirtuallyBox->isChecked())
-                fonts::broadcast();
+                fonts::broadcast(QString(), &OperationRunner::processPendingMessages);
             else
                 fonts::notifyApplication();
         };
         notice();
         unloadListedFonts();
-        notice();
+        // The preview goes before its fonts leave Qt: every removal makes
+        // Qt match the fonts of whatever is still laid out again.
         m_openedFonts.clear();
         m_c.previewEdit->clear();
+        notice();
         m_c.fontList->clear();
+        // Told before the window repaints: each notice makes Qt rebuild its
+        // font database and match every widget's font again on the next
+        // paint, so the two notices cost one such paint, not two.
+        fonts::broadcast(QString(), &OperationRunner::processPendingMessages);
         m_runner.setProgress(0);
         m_runner.coverProgressArea();
         m_c.applyEnabledStates(StateChange::RemoveEnd);
         m_c.fontList->setToolTip(QString());
-        fonts::broadcast();
     });
 }
 
