@@ -117,8 +117,7 @@ public:
         window->repaint();
     }
     // Runs operation watched; its seconds.
-    template <typename Operation>
-    double timed(Operation operation)
+    template <typename Operation> double timed(Operation operation)
     {
         watch->start();
         QElapsedTimer timer;
@@ -236,7 +235,9 @@ void CopyFonts(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless told otherwise (xcb under xvfb-run draws as a desktop does).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     const ScratchHome home;
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -248,8 +249,8 @@ int main(int argc, char **argv)
          {std::pair{"machine", Fonts::Machine}, std::pair{"2000faces", Fonts::Generated}}) {
         for (const auto &[drawnName, drawn] : {std::pair{"not_drawn", false}, std::pair{"drawn", true}}) {
             benchmark::RegisterBenchmark(
-                (std::string("RemoveFonts/160collections/") + fontsName + "/" + drawnName).c_str(), RemoveFonts,
-                fonts, drawn)
+                (std::string("RemoveFonts/160collections/") + fontsName + "/" + drawnName).c_str(), RemoveFonts, fonts,
+                drawn)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
