@@ -21,6 +21,8 @@ inline bool writePrivateFontconfig(const QString &confPath, const QString &fonts
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(config) == config.size();
 }
 
+// Machine: the machine's own configuration; Generated: the private one in
+// confPath (any of several; switching between them re-reads too).
 enum class Fonts { Machine, Generated };
 
 // Points fontconfig at the machine's configuration or at the private one in
@@ -29,10 +31,11 @@ enum class Fonts { Machine, Generated };
 // built at once.
 inline void useFonts(Fonts fonts, const QString &confPath, const QString &fontsDir)
 {
-    static Fonts current = Fonts::Machine;
-    if (fonts == current)
+    static QString current; // empty: the machine's
+    const QString wanted = fonts == Fonts::Generated ? confPath : QString();
+    if (wanted == current)
         return;
-    current = fonts;
+    current = wanted;
     if (fonts == Fonts::Generated) {
         qputenv("FONTCONFIG_FILE", QFile::encodeName(confPath));
         gv::fonts::broadcast(fontsDir);

@@ -4,6 +4,7 @@
 #include "platform/fontconfig_fonts.h"
 #include "platform/registry.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -33,6 +34,10 @@ FontTable &table()
     static FontTable t;
     return t;
 }
+
+constexpr int kCacheRefreshLimitMs = 60000;
+// Short enough that the window repaints within a frame or two.
+constexpr int kWaitSliceMs = 10;
 
 bool haveGuiApplication() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 
@@ -85,7 +90,7 @@ const QStringList &installedList()
     return t.installed;
 }
 
-void refreshFontconfigCache(const QString &folder)
+void refreshFontconfigCache(const QString &folder, const std::function<void()> &whileWaiting)
 {
     if (!QFileInfo(folder).isDir())
         return;
@@ -98,8 +103,23 @@ void refreshFontconfigCache(const QString &folder)
     process.start();
     if (!process.waitForStarted())
         return;
-    if (!process.waitForFinished(60000))
-        process.kill();
+    if (!whileWaiting) {
+        if (!process.waitForFinished(kCacheRefreshLimitMs))
+            process.kill();
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.waitForFinished(kWaitSliceMs)) {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        if (waited.elapsed() >= kCacheRefreshLimitMs) {
+            process.kill();
+            process.waitForFinished();
+            return;
+        }
+        whileWaiting();
+    }
 }
 
 // Whether Qt draws one of families from another file, or did until an unload
@@ -174,11 +194,13 @@ void ensureRenderable(const QString &family)
     }
 }
 
-void prepareRenderable(const QStringList &paths)
+void prepareRenderable(const QStringList &paths, const std::function<void()> &pumpNowAndThen)
 {
     if (!haveGuiApplication())
         return;
     for (const QString &path : paths) {
+        if (pumpNowAndThen)
+            pumpNowAndThen();
         if (path.isEmpty())
             continue;
         LoadedFile &file = table().files[path];
@@ -224,9 +246,9 @@ void notifyApplication()
     releaseUnloadedFromQt();
 }
 
-void broadcast(const QString &folder)
+void broadcast(const QString &folder, const std::function<void()> &whileWaiting)
 {
-    refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder);
+    refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder, whileWaiting);
     noticeFromElsewhere();
 }
 

@@ -13,6 +13,7 @@
 // source) is handed to Qt at once, so the family stays drawable.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace gv::fonts {
 
@@ -33,8 +34,9 @@ void ensureRenderable(const QString &family);
 // clears Qt's font caches, so every font in every window is matched again
 // on the next repaint: handing a batch over before drawing costs that once,
 // not once per file. A file not loaded by the next notice leaves Qt then.
-// Broken files are skipped.
-void prepareRenderable(const QStringList &paths);
+// Broken files are skipped. pumpNowAndThen runs between files, so a caller
+// can let pending messages through during a long batch.
+void prepareRenderable(const QStringList &paths, const std::function<void()> &pumpNowAndThen = {});
 // Whether ensureRenderable() has handed path to Qt and it is still loaded (tests).
 bool isRenderable(const QString &path);
 
@@ -49,7 +51,9 @@ void notifyApplication();
 // its cache refreshed for folder (empty: the user's fonts folder). Waits for
 // the cache refresh. Qt's own font database is rebuilt on its next use, so
 // the program's widgets can draw fonts installed into a font folder.
-void broadcast(const QString &folder = QString());
+// whileWaiting runs every few milliseconds while the refresh runs (fc-cache
+// may sleep for seconds to keep its time stamps apart).
+void broadcast(const QString &folder = QString(), const std::function<void()> &whileWaiting = {});
 // The notice another program's change gives (see FontWatcher): the list is
 // stale and fontconfig re-read here, so the next list shows the change.
 void noticeFromElsewhere();

@@ -150,7 +150,7 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
         QStringList newFiles;
         for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i)
             newFiles << m_openedFonts.at(i).path;
-        fonts::prepareRenderable(newFiles);
+        fonts::prepareRenderable(newFiles, OperationRunner::framePump());
     }
 
     const QString openDir = folderOfFile(chosen.value(0));
@@ -244,7 +244,7 @@ void FontOperations::installFonts()
         // ends the run early: each notice re-reads every installed face.
         const auto tell = [&target] {
             if (target.installedAny)
-                fonts::broadcast(target.folder);
+                fonts::broadcast(target.folder, &OperationRunner::processPendingMessages);
         };
         try {
             for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
@@ -327,10 +327,10 @@ void FontOperations::uninstallFonts()
                 OperationRunner::processPendingMessages();
             }
         } catch (...) {
-            fonts::broadcast(folder);
+            fonts::broadcast(folder, &OperationRunner::processPendingMessages);
             throw;
         }
-        fonts::broadcast(folder);
+        fonts::broadcast(folder, &OperationRunner::processPendingMessages);
         // The old desktop refresh has no window to go to here; the lookup finds none.
         shell::findDesktopWindow();
         shell::startCommandLine(kRepaintCommand);
@@ -426,21 +426,26 @@ void FontOperations::removeFonts()
         fonts::unload(m_lastOpenedPath);
         const auto notice = [this] {
             if (m_c.installVirtuallyBox->isChecked())
-                fonts::broadcast();
+                fonts::broadcast(QString(), &OperationRunner::processPendingMessages);
             else
                 fonts::notifyApplication();
         };
         notice();
         unloadListedFonts();
-        notice();
+        // The preview goes before its fonts leave Qt: every removal makes
+        // Qt match the fonts of whatever is still laid out again.
         m_openedFonts.clear();
         m_c.previewEdit->clear();
+        notice();
         m_c.fontList->clear();
+        // Told before the window repaints: each notice makes Qt rebuild its
+        // font database and match every widget's font again on the next
+        // paint, so the two notices cost one such paint, not two.
+        fonts::broadcast(QString(), &OperationRunner::processPendingMessages);
         m_runner.setProgress(0);
         m_runner.coverProgressArea();
         m_c.applyEnabledStates(StateChange::RemoveEnd);
         m_c.fontList->setToolTip(QString());
-        fonts::broadcast();
     });
 }
 

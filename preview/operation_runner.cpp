@@ -5,9 +5,11 @@
 #include "preview/progress_gauge.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QTextEdit>
+#include <memory>
 
 namespace gv::preview {
 namespace {
@@ -63,6 +65,18 @@ void OperationRunner::coverProgressArea()
 }
 
 void OperationRunner::processPendingMessages() { QCoreApplication::processEvents(); }
+
+std::function<void()> OperationRunner::framePump()
+{
+    auto sincePump = std::make_shared<QElapsedTimer>();
+    sincePump->start();
+    return [sincePump] {
+        if (sincePump->elapsed() >= PaintPacer::kFrameMs) {
+            processPendingMessages();
+            sincePump->restart();
+        }
+    };
+}
 
 void OperationRunner::setCaption(const QString &text) { m_controls.progressCaption->setText(text); }
 

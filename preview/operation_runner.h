@@ -51,6 +51,9 @@ public:
     void uncoverProgressArea();
     void coverProgressArea();
     static void processPendingMessages();
+    // For work done inside one call, called between its small steps: lets
+    // pending messages through whenever a frame's time (16 ms) has passed.
+    static std::function<void()> framePump();
 
     void setCaption(const QString &text);
     void setMaximum(int maximum);

@@ -82,8 +82,12 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
     line(entry.path, previewFormat(kPreviewFontFamily, sizes.fileName));
     if (afterFileLine)
         afterFileLine();
-    // The sample is what a preview is for: drawn in this file's own face.
+    // The sample is what a preview is for: drawn in this file's own face
+    // only, a character the face lacks as its own missing-glyph box, as the
+    // table draws its cells. Borrowing from other fonts would also make Qt
+    // search every installed family for each missing character.
     QTextCharFormat sampleFormat = previewFormat(entry.family, sizes.sampleText);
+    sampleFormat.setFontStyleStrategy(QFont::NoFontMerging);
     if (!entry.style.isEmpty())
         sampleFormat.setFontStyleName(entry.style);
     line(sample, sampleFormat);

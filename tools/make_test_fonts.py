@@ -3,6 +3,7 @@
 
 Usage: make_test_fonts.py OUTPUT_DIR        (run with /usr/bin/python3: needs fontTools)
        make_test_fonts.py --faces N OUTPUT_DIR   (N fonts named "Bench Face 0001"... for benchmarks)
+       make_test_fonts.py --collections N OUTPUT_DIR   (N .ttc files of two families each, for benchmarks)
 
 Every glyph is a frame with a pattern of bars that spells its code's bits, so
 each character looks different and screenshots show something.
@@ -199,9 +200,25 @@ def write_bench_faces(out, count):
         template.save(path)
 
 
+def write_bench_collections(out, count):
+    """count collections of two families each ("Bench Collection 0000 A" and "... B")."""
+    os.makedirs(out, exist_ok=True)
+    codes = list(range(0x20, 0x7F))
+    for i in range(count):
+        path = os.path.join(out, "bench_collection_%04d.ttc" % i)
+        if os.path.exists(path):
+            continue
+        collection = TTCollection()
+        collection.fonts = [build_font("Bench Collection %04d A" % i, style=1, codes=codes),
+                            build_font("Bench Collection %04d B" % i, style=3, codes=codes)]
+        collection.save(path)
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "--faces":
         write_bench_faces(argv[3], int(argv[2]))
+    elif len(argv) == 4 and argv[1] == "--collections":
+        write_bench_collections(argv[3], int(argv[2]))
     elif len(argv) == 2:
         write_test_fonts(argv[1])
     else:

@@ -230,7 +230,9 @@ TEST(FontTable, FilesPreparedBeforeTheirLoadAreDrawableAndLeaveQtUnlessLoaded)
     const QString kept = testFont("aaaa_glyph_test.ttf");
     const QString dropped = testFont("zzzz_glyph_test.ttf");
     const QString broken = testFont("broken_text.ttf");
-    prepareRenderable({kept, dropped, broken, QString()});
+    int pumps = 0;
+    prepareRenderable({kept, dropped, broken, QString()}, [&pumps] { ++pumps; });
+    EXPECT_GT(pumps, 0) << "a long batch must let the caller process messages";
     EXPECT_TRUE(qtKnows(QStringLiteral("AAAA Glyph Test")));
     EXPECT_TRUE(qtKnows(QStringLiteral("zzzz Glyph Test")));
     EXPECT_EQ(loadCount(kept), 0) << "handing over to Qt is no load";
@@ -299,7 +301,11 @@ TEST(FontTable, FontCopiedIntoTheUserFontsFolderAndBroadcastIsSeenEverywhereAndG
     const QString installed = folder + QStringLiteral("/zzzz_glyph_test.ttf");
     ASSERT_EQ(files::copyNoReplace(testFont("zzzz_glyph_test.ttf"), installed), 0);
 
-    broadcast(folder);
+    // fc-cache sleeps a while after a change: the wait lets messages through
+    // and still ends only when the cache is written.
+    int waitingRounds = 0;
+    broadcast(folder, [&waitingRounds] { ++waitingRounds; });
+    EXPECT_GT(waitingRounds, 0);
     EXPECT_TRUE(fcListFamilies().contains(family));
     EXPECT_TRUE(listed(family));
     EXPECT_TRUE(qtKnows(family)) << "the program's widgets must be able to draw an installed font";

@@ -54,15 +54,21 @@ TEST(PreviewText, LinesGetTheirFontsAndSizes)
     const int path = int(kAlpha.family.size()) + 2;
     const int sample = path + int(kAlpha.path.size()) + 2;
     const int separator = sample + 11 + 2;
+    // Only the sample is kept to its own face; the other lines may borrow.
     const struct {
         int position;
         const char *family;
         double points;
-    } lines[] = {{name, "Arial", 10}, {path, "Arial", 11}, {sample, "Alpha Glyph Test", 20}, {separator, "Arial", 10}};
+        bool ownFaceOnly;
+    } lines[] = {{name, "Arial", 10, false},
+                 {path, "Arial", 11, false},
+                 {sample, "Alpha Glyph Test", 20, true},
+                 {separator, "Arial", 10, false}};
     for (const auto &l : lines) {
         const QTextCharFormat f = formatAt(p.doc, l.position);
         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{QString::fromUtf8(l.family)}) << l.position;
         EXPECT_EQ(f.fontPointSize(), l.points) << l.position;
+        EXPECT_EQ(f.fontStyleStrategy() == QFont::NoFontMerging, l.ownFaceOnly) << l.position;
     }
 }
 
@@ -115,9 +121,10 @@ TEST(PreviewText, ResizingChangesOnlyTheSizeOfOneLineOfEveryEntry)
         EXPECT_EQ(formatAt(p.doc, start).fontPointSize(), 30);
         EXPECT_EQ(formatAt(p.doc, start + 10).fontPointSize(), 30); // last character
     }
-    // Family kept; neighbours untouched, separator included.
+    // Family and own-face drawing kept; neighbours untouched, separator included.
     EXPECT_EQ(formatAt(p.doc, second + sampleLine(kDuoRegular)).fontFamilies().toStringList(),
               QStringList{"Duo Glyph Test"});
+    EXPECT_EQ(formatAt(p.doc, second + sampleLine(kDuoRegular)).fontStyleStrategy(), QFont::NoFontMerging);
     EXPECT_EQ(formatAt(p.doc, sampleLine(kAlpha) - 3).fontPointSize(), 11);
     EXPECT_EQ(formatAt(p.doc, sampleLine(kAlpha) + 13).fontPointSize(), 10);
 
