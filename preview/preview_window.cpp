@@ -5,6 +5,7 @@
 #include "links/link_table.h"
 #include "links/portal_links.h"
 #include "platform/font_paths.h"
+#include "platform/font_substitutes.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
@@ -133,7 +134,9 @@ PreviewWindow::PreviewWindow()
     // Hints (the list's count, the controls') show without a click into the window first.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAcceptDrops(true);
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    // Resolved once: a family the machine lacks would send Qt searching
+    // fallbacks on every repaint after the fonts change.
+    QFont windowFont(fonts::drawableFamily(QStringLiteral("MS Sans Serif")));
     windowFont.setPixelSize(11);
     setFont(windowFont);
     buildUi();

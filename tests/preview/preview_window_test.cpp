@@ -56,6 +56,9 @@ TEST(PreviewWindow, FirstCreationWithoutSettingsUsesTheDesign)
     EXPECT_EQ(prev->size(), QSize(700, 625));
     EXPECT_EQ(prev->pos(), QPoint(290, 202));
     EXPECT_EQ(prev->minimumSize(), QSize(700, 400));
+    // The design family, or the installed family fontconfig draws it with.
+    EXPECT_EQ(prev->font().family(), gv::test::drawnFamilyFor("MS Sans Serif"));
+    EXPECT_EQ(prev->font().pixelSize(), 11);
     EXPECT_EQ(prev->fontNameSizeBox->value(), 10);
     EXPECT_EQ(prev->fileNameSizeBox->value(), 10);
     EXPECT_EQ(prev->sampleTextSizeBox->value(), 20);
