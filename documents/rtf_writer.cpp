@@ -114,7 +114,8 @@ private:
         if (points <= 0 && font.pixelSize() > 0)
             points = font.pixelSize() * 72.0 / m_dpi;
         RunFormat run;
-        run.font = fontIndex(font.family());
+        const QString named = format.stringProperty(kNamedFamilyProperty);
+        run.font = fontIndex(named.isEmpty() ? font.family() : named);
         run.halfPoints = points > 0 ? qMax(1, int(std::lround(points * 2))) : 24;
         run.bold = font.bold();
         run.italic = font.italic();

@@ -1,10 +1,15 @@
 #pragma once
 // RTF out of a rich-text document, for the saved preview (Rich Text and Word).
 #include <QByteArray>
+#include <QTextFormat>
 
 class QTextDocument;
 
 namespace gv::documents {
+
+// A run drawn with an installed substitute for a family the machine lacks
+// carries the family's own name here (a QString); the RTF names that one.
+inline constexpr int kNamedFamilyProperty = QTextFormat::UserProperty + 1;
 
 // The whole document as RTF: a font table, each run's font and size, bold,
 // italic and underline, each paragraph's first-line indent, and every line

@@ -1,5 +1,8 @@
 #include "preview/preview_text.h"
 
+#include "documents/rtf_writer.h"
+#include "platform/font_substitutes.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -17,6 +20,15 @@ QTextCharFormat previewFormat(const QString &family, int spinValue)
     QTextCharFormat format;
     format.setFontFamilies(QStringList{family});
     format.setFontPointSize(effectivePointSize(spinValue));
+    return format;
+}
+
+QTextCharFormat surroundingFormat(int spinValue)
+{
+    // Qt searches every installed face for fallbacks of a missing family each
+    // time its font database changes, which Open, Install and Remove all do.
+    QTextCharFormat format = previewFormat(fonts::drawableFamily(kPreviewFontFamily), spinValue);
+    format.setProperty(documents::kNamedFamilyProperty, kPreviewFontFamily);
     return format;
 }
 
@@ -78,8 +90,8 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
     };
     // One edit block per entry: the preview lays the entry out once, not per line.
     cursor.beginEditBlock();
-    line(entry.family, previewFormat(kPreviewFontFamily, sizes.fontName));
-    line(entry.path, previewFormat(kPreviewFontFamily, sizes.fileName));
+    line(entry.family, surroundingFormat(sizes.fontName));
+    line(entry.path, surroundingFormat(sizes.fileName));
     if (afterFileLine)
         afterFileLine();
     // The sample is what a preview is for: drawn in this file's own face
@@ -91,8 +103,8 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
     if (!entry.style.isEmpty())
         sampleFormat.setFontStyleName(entry.style);
     line(sample, sampleFormat);
-    line(kSeparator, previewFormat(kPreviewFontFamily, sizes.fontName));
-    cursor.setBlockCharFormat(previewFormat(kPreviewFontFamily, sizes.fontName));
+    line(kSeparator, surroundingFormat(sizes.fontName));
+    cursor.setBlockCharFormat(surroundingFormat(sizes.fontName));
     cursor.endEditBlock();
 }
 

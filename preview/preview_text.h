@@ -41,6 +41,10 @@ int effectivePointSize(int spinValue);
 
 // A character format in family at a point size (after effectivePointSize).
 QTextCharFormat previewFormat(const QString &family, int spinValue);
+// The format of the lines around the sample: kPreviewFontFamily, drawn with
+// the installed family fontconfig matches it to, still named
+// kPreviewFontFamily in saved documents.
+QTextCharFormat surroundingFormat(int spinValue);
 
 // The plain text of a document with CR LF line breaks, and the mapping
 // between its positions and the document's.

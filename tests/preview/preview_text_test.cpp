@@ -1,5 +1,8 @@
 #include "preview/preview_text.h"
 
+#include "documents/rtf_writer.h"
+#include "tests/support/test_env.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -55,18 +58,22 @@ TEST(PreviewText, LinesGetTheirFontsAndSizes)
     const int sample = path + int(kAlpha.path.size()) + 2;
     const int separator = sample + 11 + 2;
     // Only the sample is kept to its own face; the other lines may borrow.
+    // They are drawn with what the machine has for Arial, and saved as Arial.
+    const QString arial = gv::test::drawnFamilyFor("Arial");
     const struct {
         int position;
-        const char *family;
+        QString family;
+        QString named;
         double points;
         bool ownFaceOnly;
-    } lines[] = {{name, "Arial", 10, false},
-                 {path, "Arial", 11, false},
-                 {sample, "Alpha Glyph Test", 20, true},
-                 {separator, "Arial", 10, false}};
+    } lines[] = {{name, arial, "Arial", 10, false},
+                 {path, arial, "Arial", 11, false},
+                 {sample, "Alpha Glyph Test", "", 20, true},
+                 {separator, arial, "Arial", 10, false}};
     for (const auto &l : lines) {
         const QTextCharFormat f = formatAt(p.doc, l.position);
-        EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{QString::fromUtf8(l.family)}) << l.position;
+        EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{l.family}) << l.position;
+        EXPECT_EQ(f.stringProperty(gv::documents::kNamedFamilyProperty), l.named) << l.position;
         EXPECT_EQ(f.fontPointSize(), l.points) << l.position;
         EXPECT_EQ(f.fontStyleStrategy() == QFont::NoFontMerging, l.ownFaceOnly) << l.position;
     }
