@@ -26,6 +26,7 @@
 // minute or two); later runs reuse them. The program works in a temporary
 // folder with its own data folder, so no real settings or registry change.
 #include "app/windows.h"
+#include "bench/generated_faces.h"
 #include "bench/operation_watch.h"
 #include "bench/private_fontconfig.h"
 #include "bench/real_fonts.h"
@@ -58,43 +59,22 @@
 
 namespace {
 
-constexpr int kFiles = 100;
-constexpr int kInstalledFaces = 2000;
+constexpr int kFiles = kGeneratedNewFaces;
+constexpr int kInstalledFaces = kGeneratedInstalledFaces;
 
-QString benchRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-open"); }
-// Faces 0000..1999 are the installed ones of the large configuration; faces
-// 2000..2099 are never installed anywhere.
-QString facesDir() { return benchRoot() + QStringLiteral("/faces"); }
-QString installedDir() { return benchRoot() + QStringLiteral("/installed-%1").arg(kInstalledFaces); }
+QString benchRoot() { return generatedRoot(); }
+QString facesDir() { return generatedFacesDir(); }
+QString installedDir() { return generatedInstalledDir(); }
 QString clashDir() { return benchRoot() + QStringLiteral("/clash"); }
-QString faceFile(const QString &dir, int i)
-{
-    return dir + QStringLiteral("/bench_face_%1.ttf").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-bool runGenerator(const QStringList &args)
-{
-    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                             QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args) == 0;
-}
+QString faceFile(const QString &dir, int i) { return generatedFaceFile(dir, i); }
 
 bool prepareFonts()
 {
-    const int all = kInstalledFaces + kFiles;
-    if (!QFile::exists(faceFile(facesDir(), all - 1))) {
-        std::fprintf(stderr, "Generating %d faces in %s ...\n", all, qPrintable(facesDir()));
-        if (!runGenerator({QStringLiteral("--faces"), QString::number(all), facesDir()}))
-            return false;
-    }
-    // The installed faces lie in a folder of their own, as links to the files.
-    QDir().mkpath(installedDir());
-    for (int i = 0; i < kInstalledFaces; ++i) {
-        if (!QFileInfo::exists(faceFile(installedDir(), i)))
-            QFile::link(faceFile(facesDir(), i), faceFile(installedDir(), i));
-    }
+    if (!prepareGeneratedFaces())
+        return false;
     // 100 copies of a font whose family the machine has installed.
     const QString testFonts = benchRoot() + QStringLiteral("/test-fonts");
-    if (!QFile::exists(testFonts + QStringLiteral("/dejavu_sans_clash.ttf")) && !runGenerator({testFonts}))
+    if (!QFile::exists(testFonts + QStringLiteral("/dejavu_sans_clash.ttf")) && !runFontGenerator({testFonts}))
         return false;
     QDir().mkpath(clashDir());
     for (int i = 0; i < kFiles; ++i) {
@@ -102,8 +82,7 @@ bool prepareFonts()
         if (!QFile::exists(copy))
             QFile::copy(testFonts + QStringLiteral("/dejavu_sans_clash.ttf"), copy);
     }
-    return writePrivateFontconfig(benchRoot() + QStringLiteral("/fonts.conf"), installedDir(),
-                                  benchRoot() + QStringLiteral("/cache"));
+    return true;
 }
 
 enum class Files { New, Installed };
@@ -384,7 +363,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Cannot generate the fonts (needs /usr/bin/python3 with fontTools)\n");
         return 1;
     }
-    const QString generatedConf = benchRoot() + QStringLiteral("/fonts.conf");
+    const QString generatedConfPath = generatedConf();
     struct Run {
         std::string name;
         OpenCase open;
@@ -395,10 +374,10 @@ int main(int argc, char **argv)
          {std::pair{"machine", Fonts::Machine}, std::pair{"2000faces", Fonts::Generated}}) {
         for (const auto &[filesName, files] :
              {std::pair{"new", Files::New}, std::pair{"installed", Files::Installed}}) {
-            runs.push_back(
-                {std::string(fontsName) + "/" + filesName,
-                 {fonts, generatedConf, installedDir(), chosenFiles(fonts, files), files == Files::New ? kFiles : 0},
-                 5});
+            runs.push_back({std::string(fontsName) + "/" + filesName,
+                            {fonts, generatedConfPath, installedDir(), chosenFiles(fonts, files),
+                             files == Files::New ? kFiles : 0},
+                            5});
         }
     }
     const RealSelection real = selectRealFiles();
@@ -412,10 +391,11 @@ int main(int argc, char **argv)
             runs.push_back({files + "/real_installed",
                             {Fonts::Generated, realConf(count), realInstalledDir(count), *opened, count},
                             iterations});
+            runs.push_back({files + "/2000faces",
+                            {Fonts::Generated, generatedConfPath, installedDir(), *opened, count},
+                            iterations});
             runs.push_back(
-                {files + "/2000faces", {Fonts::Generated, generatedConf, installedDir(), *opened, count}, iterations});
-            runs.push_back(
-                {files + "/machine", {Fonts::Machine, generatedConf, installedDir(), *opened, count}, iterations});
+                {files + "/machine", {Fonts::Machine, generatedConfPath, installedDir(), *opened, count}, iterations});
         }
     }
     for (const Run &r : runs) {

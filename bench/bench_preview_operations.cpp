@@ -14,6 +14,7 @@
 // The fonts are generated into $TMPDIR/glyphvane-bench-open (shared with
 // bench_open_fonts) and $TMPDIR/glyphvane-bench-operations on the first run.
 #include "app/windows.h"
+#include "bench/generated_faces.h"
 #include "bench/operation_watch.h"
 #include "bench/private_fontconfig.h"
 #include "bench/scratch_home.h"
@@ -36,53 +37,30 @@
 namespace {
 
 constexpr int kCollections = 160;
-constexpr int kFiles = 100;
-constexpr int kInstalledFaces = 2000;
+constexpr int kFiles = kGeneratedNewFaces;
+constexpr int kInstalledFaces = kGeneratedInstalledFaces;
 
-QString openRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-open"); }
-QString facesDir() { return openRoot() + QStringLiteral("/faces"); }
-QString installedDir() { return openRoot() + QStringLiteral("/installed-%1").arg(kInstalledFaces); }
-QString generatedConf() { return openRoot() + QStringLiteral("/fonts.conf"); }
 QString collectionsDir() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-operations/collections"); }
-QString faceFile(const QString &dir, int i)
-{
-    return dir + QStringLiteral("/bench_face_%1.ttf").arg(i, 4, 10, QLatin1Char('0'));
-}
 QString collectionFile(int i)
 {
     return collectionsDir() + QStringLiteral("/bench_collection_%1.ttc").arg(i, 4, 10, QLatin1Char('0'));
 }
 
-bool runGenerator(const QStringList &args)
-{
-    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                             QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args) == 0;
-}
-
 bool prepareFonts()
 {
-    const int all = kInstalledFaces + kFiles;
-    if (!QFile::exists(faceFile(facesDir(), all - 1)) &&
-        !runGenerator({QStringLiteral("--faces"), QString::number(all), facesDir()}))
+    if (!prepareGeneratedFaces())
         return false;
-    if (!QFile::exists(collectionFile(kCollections - 1)) &&
-        !runGenerator({QStringLiteral("--collections"), QString::number(kCollections), collectionsDir()}))
-        return false;
-    QDir().mkpath(installedDir());
-    for (int i = 0; i < kInstalledFaces; ++i) {
-        if (!QFileInfo::exists(faceFile(installedDir(), i)))
-            QFile::link(faceFile(facesDir(), i), faceFile(installedDir(), i));
-    }
-    return writePrivateFontconfig(generatedConf(), installedDir(), openRoot() + QStringLiteral("/cache"));
+    return QFile::exists(collectionFile(kCollections - 1)) ||
+           runFontGenerator({QStringLiteral("--collections"), QString::number(kCollections), collectionsDir()});
 }
 
-void useFontsOf(Fonts fonts) { useFonts(fonts, generatedConf(), installedDir()); }
+void useFontsOf(Fonts fonts) { useFonts(fonts, generatedConf(), generatedInstalledDir()); }
 
 QStringList newFaces()
 {
     QStringList paths;
     for (int i = 0; i < kFiles; ++i)
-        paths << faceFile(facesDir(), kInstalledFaces + i);
+        paths << generatedFaceFile(generatedFacesDir(), kInstalledFaces + i);
     return paths;
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// The generated faces the Open Fonts and preview-operation benchmarks share:
+// 2,100 faces of distinct families, made once into
+// $TMPDIR/glyphvane-bench-open; faces 0000..1999 are installed through a
+// private fontconfig configuration, faces 2000..2099 never are.
+#include "bench/private_fontconfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+constexpr int kGeneratedInstalledFaces = 2000;
+constexpr int kGeneratedNewFaces = 100;
+
+inline QString generatedRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-open"); }
+inline QString generatedFacesDir() { return generatedRoot() + QStringLiteral("/faces"); }
+inline QString generatedInstalledDir()
+{
+    return generatedRoot() + QStringLiteral("/installed-%1").arg(kGeneratedInstalledFaces);
+}
+inline QString generatedConf() { return generatedRoot() + QStringLiteral("/fonts.conf"); }
+inline QString generatedFaceFile(const QString &dir, int i)
+{
+    return dir + QStringLiteral("/bench_face_%1.ttf").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+inline bool runFontGenerator(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args) == 0;
+}
+
+// Generates the faces on the first run (a minute or two), links the installed
+// ones into a folder of their own and writes the configuration over it.
+inline bool prepareGeneratedFaces()
+{
+    const int all = kGeneratedInstalledFaces + kGeneratedNewFaces;
+    if (!QFile::exists(generatedFaceFile(generatedFacesDir(), all - 1))) {
+        std::fprintf(stderr, "Generating %d faces in %s ...\n", all, qPrintable(generatedFacesDir()));
+        if (!runFontGenerator({QStringLiteral("--faces"), QString::number(all), generatedFacesDir()}))
+            return false;
+    }
+    QDir().mkpath(generatedInstalledDir());
+    for (int i = 0; i < kGeneratedInstalledFaces; ++i) {
+        if (!QFileInfo::exists(generatedFaceFile(generatedInstalledDir(), i)))
+            QFile::link(generatedFaceFile(generatedFacesDir(), i), generatedFaceFile(generatedInstalledDir(), i));
+    }
+    return writePrivateFontconfig(generatedConf(), generatedInstalledDir(), generatedRoot() + QStringLiteral("/cache"));
+}
