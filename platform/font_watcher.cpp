@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace gv::fonts {
 namespace {
@@ -47,27 +48,39 @@ void FontWatcher::start()
 
 QStringList FontWatcher::watchedFolders() const { return m_watcher.directories(); }
 
-void FontWatcher::arm()
+bool FontWatcher::arm()
 {
-    QSet<QString> watch;
-    m_wantedExisting.clear();
-    for (const QString &folder : std::as_const(m_wanted)) {
-        if (QFileInfo(folder).isDir()) {
-            m_wantedExisting.insert(folder);
-            watch.insert(folder);
-        } else if (const QString above = nearestExisting(folder); !above.isEmpty()) {
-            watch.insert(above);
+    const QSet<QString> before = m_wantedExisting;
+    // A folder can appear between its check and the watch on the folder above
+    // it, which then never reports it: look again once the watches are set.
+    while (true) {
+        QSet<QString> watch;
+        m_wantedExisting.clear();
+        for (const QString &folder : std::as_const(m_wanted)) {
+            if (QFileInfo(folder).isDir()) {
+                m_wantedExisting.insert(folder);
+                watch.insert(folder);
+            } else if (const QString above = nearestExisting(folder); !above.isEmpty()) {
+                watch.insert(above);
+            }
         }
+        QStringList gone;
+        for (const QString &path : m_watcher.directories()) {
+            if (!watch.remove(path))
+                gone << path;
+        }
+        if (!gone.isEmpty())
+            m_watcher.removePaths(gone);
+        if (!watch.isEmpty())
+            m_watcher.addPaths(QStringList(watch.cbegin(), watch.cend()));
+        const bool appearedMeanwhile = std::any_of(m_wanted.cbegin(), m_wanted.cend(), [this](const QString &folder) {
+            return !m_wantedExisting.contains(folder) && QFileInfo(folder).isDir();
+        });
+        if (!appearedMeanwhile)
+            break;
     }
-    QStringList gone;
-    for (const QString &path : m_watcher.directories()) {
-        if (!watch.remove(path))
-            gone << path;
-    }
-    if (!gone.isEmpty())
-        m_watcher.removePaths(gone);
-    if (!watch.isEmpty())
-        m_watcher.addPaths(QStringList(watch.cbegin(), watch.cend()));
+    return std::any_of(m_wantedExisting.cbegin(), m_wantedExisting.cend(),
+                       [&before](const QString &folder) { return !before.contains(folder); });
 }
 
 void FontWatcher::onDirectoryChanged(const QString &path)
@@ -76,14 +89,10 @@ void FontWatcher::onDirectoryChanged(const QString &path)
         changeSeen();
         return;
     }
-    // A folder above a missing one: only its appearance is a change.
-    for (const QString &folder : std::as_const(m_wanted)) {
-        if (!m_wantedExisting.contains(folder) && QFileInfo(folder).isDir()) {
-            changeSeen();
-            break;
-        }
-    }
-    arm();
+    // A folder above a missing one: only its appearance is a change, also
+    // when it appeared (and was filled) after this notice was sent.
+    if (arm())
+        changeSeen();
 }
 
 void FontWatcher::changeSeen()

@@ -40,7 +40,9 @@ private:
     void onDirectoryChanged(const QString &path);
     void changeSeen();
     void notice();
-    void arm();
+    // Watches the wanted folders, or the nearest existing folder above a
+    // missing one; true when a wanted folder exists that did not before.
+    bool arm();
 
     QFileSystemWatcher m_watcher;
     QTimer m_quiet;
