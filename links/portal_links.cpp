@@ -95,8 +95,7 @@ ClickableLabel *makeLink(QGroupBox *group, const PortalLinkEntry &entry, PortalW
     label->setTextFormat(Qt::PlainText);
     label->setText(entry.caption);
     label->setToolTip(entry.hint);
-    QFont font(fonts::drawableFamily(u"MS Sans Serif"_s));
-    font.setPixelSize(11);
+    QFont font = fonts::designFont(11);
     font.setUnderline(true);
     label->setFont(font);
     setTextColour(label, linkColour);

@@ -22,4 +22,12 @@ QString drawableFamily(const QString &named)
     return *it;
 }
 
+QFont designFont(int pixels, bool bold)
+{
+    QFont font(drawableFamily(kDesignFamily));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace gv::fonts

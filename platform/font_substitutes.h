@@ -3,6 +3,7 @@
 // Serif", "Verdana"). Qt searches fallbacks for a missing family whenever
 // text in it is measured, which grows with the installed faces; resolving
 // the family once, through fontconfig, spares every widget that search.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,11 @@ QString substituteFamily(const QString &named, const QStringList &matchFamilies)
 // The family to draw named with: substituteFamily over fontconfig's match,
 // asked once per name for the life of the process (GUI thread only).
 QString drawableFamily(const QString &named);
+
+// The family both windows' controls are designed with.
+inline const QString kDesignFamily = QStringLiteral("MS Sans Serif");
+// kDesignFamily (or the machine's substitute for it) with a character height
+// in pixels.
+QFont designFont(int pixels, bool bold = false);
 
 } // namespace gv::fonts

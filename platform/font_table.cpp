@@ -103,11 +103,6 @@ void refreshFontconfigCache(const QString &folder, const std::function<void()> &
     process.start();
     if (!process.waitForStarted())
         return;
-    if (!whileWaiting) {
-        if (!process.waitForFinished(kCacheRefreshLimitMs))
-            process.kill();
-        return;
-    }
     QElapsedTimer waited;
     waited.start();
     while (!process.waitForFinished(kWaitSliceMs)) {
@@ -118,7 +113,8 @@ void refreshFontconfigCache(const QString &folder, const std::function<void()> &
             process.waitForFinished();
             return;
         }
-        whileWaiting();
+        if (whileWaiting)
+            whileWaiting();
     }
 }
 

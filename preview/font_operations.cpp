@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -194,16 +193,7 @@ void FontOperations::discoverFamily(const QString &path)
     // (about 16 ms) has passed, which keeps the window as responsive as
     // processing them before every comparison, without its cost. Even the
     // clock is read only every few dozen comparisons.
-    QElapsedTimer sincePump;
-    sincePump.start();
-    unsigned comparisons = 0;
-    const auto pumpNowAndThen = [&sincePump, &comparisons] {
-        if (++comparisons % 64 == 0 && sincePump.elapsed() >= 16) {
-            OperationRunner::processPendingMessages();
-            sincePump.restart();
-        }
-    };
-    const Discovery found = preview::discoverFamily(path, pumpNowAndThen);
+    const Discovery found = preview::discoverFamily(path, OperationRunner::framePump(64));
     switch (found.outcome) {
     case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf); break;
     case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;

@@ -66,12 +66,12 @@ void OperationRunner::coverProgressArea()
 
 void OperationRunner::processPendingMessages() { QCoreApplication::processEvents(); }
 
-std::function<void()> OperationRunner::framePump()
+std::function<void()> OperationRunner::framePump(unsigned callsPerClockRead)
 {
     auto sincePump = std::make_shared<QElapsedTimer>();
     sincePump->start();
-    return [sincePump] {
-        if (sincePump->elapsed() >= PaintPacer::kFrameMs) {
+    return [sincePump, callsPerClockRead, calls = 0U]() mutable {
+        if (++calls % callsPerClockRead == 0 && sincePump->elapsed() >= PaintPacer::kFrameMs) {
             processPendingMessages();
             sincePump->restart();
         }

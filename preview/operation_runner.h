@@ -53,7 +53,8 @@ public:
     static void processPendingMessages();
     // For work done inside one call, called between its small steps: lets
     // pending messages through whenever a frame's time (16 ms) has passed.
-    static std::function<void()> framePump();
+    // Steps of microseconds read the clock only every callsPerClockRead calls.
+    static std::function<void()> framePump(unsigned callsPerClockRead = 1);
 
     void setCaption(const QString &text);
     void setMaximum(int maximum);

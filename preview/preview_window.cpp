@@ -134,11 +134,7 @@ PreviewWindow::PreviewWindow()
     // Hints (the list's count, the controls') show without a click into the window first.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAcceptDrops(true);
-    // Resolved once: a family the machine lacks would send Qt searching
-    // fallbacks on every repaint after the fonts change.
-    QFont windowFont(fonts::drawableFamily(QStringLiteral("MS Sans Serif")));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(fonts::designFont(11));
     buildUi();
     m_runner = std::make_unique<OperationRunner>(
         OperationRunner::Controls{this, fontList, progressCaption, progressGauge, messagePane}, [this] { close(); });

@@ -10,7 +10,7 @@
 
 namespace gv::table::form {
 
-inline const QString kDesignFontName = QStringLiteral("MS Sans Serif");
+using fonts::designFont;
 
 inline constexpr int kClientWidth = 679;
 inline constexpr int kClientHeight = 586;
@@ -20,16 +20,6 @@ inline constexpr int kClientHeight = 586;
 inline constexpr int kFrameWidth = 9;
 inline constexpr int kFrameHeight = 28;
 inline constexpr int kCellFontPixels = 43; // 32 points at 96 pixels per inch
-
-// "MS Sans Serif" (or the machine's substitute for it) with a character
-// height in pixels.
-inline QFont designFont(int pixels, bool bold = false)
-{
-    QFont font(fonts::drawableFamily(kDesignFontName));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 inline void setTextColour(QWidget *w, const QColor &colour)
 {
