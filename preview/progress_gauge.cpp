@@ -1,7 +1,10 @@
 #include "preview/progress_gauge.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace gv::preview {
 
@@ -43,6 +46,51 @@ void ProgressGauge::mirrorValue()
 
 int ProgressGauge::percentDone() const { return m_max > 0 ? int(qint64(m_progress) * 100 / m_max) : 0; }
 
+namespace {
+
+const QString kFigureText = QStringLiteral("0123456789%");
+
+} // namespace
+
+void ProgressGauge::makeFigurePictures()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold, this);
+    const qreal dpr = devicePixelRatioF();
+    m_figureMargin = std::ceil(metrics.height() / 2);
+    m_figureHeight = metrics.height();
+    for (int i = 0; i < kFigureCharacters; ++i) {
+        const QString character = kFigureText.mid(i, 1);
+        m_figureAdvances[i] = metrics.horizontalAdvance(character);
+        const QSizeF size(m_figureAdvances[i] + 2 * m_figureMargin, m_figureHeight);
+        QImage image((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(m_figureMargin, metrics.ascent()), character);
+        m_figureImages[i] = std::move(image);
+    }
+    m_figureDpr = dpr;
+}
+
+qreal ProgressGauge::figureWidth(const QString &figure) const
+{
+    qreal width = 0;
+    for (const QChar ch : figure)
+        width += m_figureAdvances[kFigureText.indexOf(ch)];
+    return width;
+}
+
+void ProgressGauge::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_figureDpr = 0;
+    QProgressBar::changeEvent(event);
+}
+
 void ProgressGauge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -51,12 +99,17 @@ void ProgressGauge::paintEvent(QPaintEvent *)
     painter.fillRect(area, Qt::blue);
     painter.fillRect(QRect(area.left(), area.top(), filled, area.height()), Qt::black);
 
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
     // White over both parts keeps the figure readable wherever it falls.
-    painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignCenter, QStringLiteral("%1%").arg(percentDone()));
+    if (m_figureDpr != devicePixelRatioF())
+        makeFigurePictures();
+    const QString figure = QStringLiteral("%1%").arg(percentDone());
+    QPointF at(area.left() + (area.width() - figureWidth(figure)) / 2,
+               area.top() + (area.height() - m_figureHeight) / 2);
+    for (const QChar ch : figure) {
+        const auto i = kFigureText.indexOf(ch);
+        painter.drawImage(at - QPointF(m_figureMargin, 0), m_figureImages[i]);
+        at.rx() += m_figureAdvances[i];
+    }
 }
 
 } // namespace gv::preview

@@ -1,7 +1,9 @@
 #pragma once
 // The progress bar of the preview window: black filled part, blue rest, the
 // percentage in bold on top. Its position is held within 0 and the maximum.
+#include <QImage>
 #include <QProgressBar>
+#include <array>
 
 namespace gv::preview {
 
@@ -20,9 +22,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void mirrorValue();
+    void makeFigurePictures();
+    qreal figureWidth(const QString &figure) const;
+
+    // The percentage's characters, "0" to "9" and "%", drawn once in the
+    // bold font: a repaint then never needs Qt's font database, which every
+    // font handed to Qt discards and rebuilds (every installed face) on its
+    // next use, and the bar repaints once a frame while fonts are handed over.
+    static constexpr int kFigureCharacters = 11;
+    std::array<QImage, kFigureCharacters> m_figureImages;
+    std::array<qreal, kFigureCharacters> m_figureAdvances{};
+    qreal m_figureMargin = 0; // room around each character for overhangs
+    qreal m_figureHeight = 0;
+    qreal m_figureDpr = 0; // 0: the pictures are to be made
 
     int m_max = 100;
     int m_progress = 0;

@@ -3,7 +3,10 @@
 #include "preview/progress_gauge.h"
 
 #include <QImage>
+#include <QPainter>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace gv::preview;
 
@@ -54,4 +57,54 @@ TEST(ProgressGauge, FilledPartIsBlackAndTheRestBlue)
     const QImage img = g.grab().toImage();
     EXPECT_EQ(img.pixelColor(5, 2), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(190, 2), QColor(Qt::blue));
+}
+
+namespace {
+
+// Where white shows: the bar's own colours, black and blue, have no red.
+QRect figureBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).red() > 0)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+} // namespace
+
+// The gauge draws its figure from pictures of single characters; it has to
+// land where Qt's own text drawing in the bold font would put it.
+TEST(ProgressGauge, FigureSitsWhereTheBoldTextWouldBeDrawn)
+{
+    for (const auto &[max, progress, figure] :
+         {std::tuple{4, 2, "50%"}, std::tuple{3, 3, "100%"}, std::tuple{7, 0, "0%"}, std::tuple{9, 8, "88%"}}) {
+        SCOPED_TRACE(figure);
+        ProgressGauge g;
+        g.resize(200, 18);
+        g.setMaxValue(max);
+        g.setProgress(progress);
+        const QImage drawn = g.grab().toImage();
+
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::blue);
+        QPainter painter(&expected);
+        QFont bold = g.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
+        painter.drawText(expected.rect(), Qt::AlignCenter, QString::fromLatin1(figure));
+        painter.end();
+
+        const QRect got = figureBounds(drawn);
+        const QRect want = figureBounds(expected);
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_LE(std::abs(got.left() - want.left()), 1) << got.left() << " " << want.left();
+        EXPECT_LE(std::abs(got.right() - want.right()), 1) << got.right() << " " << want.right();
+        EXPECT_LE(std::abs(got.top() - want.top()), 1) << got.top() << " " << want.top();
+        EXPECT_LE(std::abs(got.bottom() - want.bottom()), 1) << got.bottom() << " " << want.bottom();
+    }
 }
