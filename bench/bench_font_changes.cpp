@@ -12,9 +12,10 @@
 // Install100: Install Fonts of 100 new files with 2,000 faces installed;
 // the floor is copying the same files and one fc-cache of the folder.
 //
-// Shares the generated faces of bench_open_fonts ($TMPDIR/glyphvane-bench-open),
+// Shares the generated faces of bench_open_fonts (bench/generated_faces.h),
 // generating them on the first run.
 #include "app/windows.h"
+#include "bench/generated_faces.h"
 #include "bench/private_fontconfig.h"
 #include "bench/scratch_home.h"
 #include "platform/font_table.h"
@@ -39,29 +40,23 @@
 
 namespace {
 
-constexpr int kFiles = 100;
-constexpr int kInstalledFaces = 2000;
+constexpr int kFiles = kGeneratedNewFaces;
+constexpr int kInstalledFaces = kGeneratedInstalledFaces;
 constexpr int kFolders = 200;
 
-QString benchRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-open"); }
-QString facesDir() { return benchRoot() + QStringLiteral("/faces"); }
-QString spreadDir() { return benchRoot() + QStringLiteral("/spread-%1-in-%2").arg(kInstalledFaces).arg(kFolders); }
-QString confPath() { return benchRoot() + QStringLiteral("/spread.conf"); }
-QString faceFile(const QString &dir, int i)
+QString benchRoot() { return generatedRoot(); }
+QString facesDir() { return generatedFacesDir(); }
+QString spreadDir()
 {
-    return dir + QStringLiteral("/bench_face_%1.ttf").arg(i, 4, 10, QLatin1Char('0'));
+    return benchRoot() + QStringLiteral("/western-spread-%1-in-%2").arg(kInstalledFaces).arg(kFolders);
 }
+QString confPath() { return benchRoot() + QStringLiteral("/spread.conf"); }
+QString faceFile(const QString &dir, int i) { return generatedFaceFile(dir, i); }
 
 bool prepareFonts()
 {
-    const int all = kInstalledFaces + kFiles;
-    if (!QFile::exists(faceFile(facesDir(), all - 1))) {
-        std::fprintf(stderr, "Generating %d faces in %s ...\n", all, qPrintable(facesDir()));
-        if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                              {QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py"),
-                               QStringLiteral("--faces"), QString::number(all), facesDir()}) != 0)
-            return false;
-    }
+    if (!generateFacesOnce())
+        return false;
     // Faces 0..1999, ten to a folder, as links to the files.
     for (int i = 0; i < kInstalledFaces; ++i) {
         const QString folder =

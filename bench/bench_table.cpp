@@ -68,7 +68,7 @@ QStringList installedFirstUseFamilies()
 int firstUseKeystrokes() { return g_realFaces > 0 ? int(installedFirstUseFamilies().size()) : kFirstUseFaces; }
 
 QString benchRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-table"); }
-QString facesDir() { return benchRoot() + QStringLiteral("/faces-%1").arg(kFirstUseFaces); }
+QString facesDir() { return benchRoot() + QStringLiteral("/western-faces-%1").arg(kFirstUseFaces); }
 
 // Faces named "Bench Face 0000" ... loaded for this process only.
 QStringList loadFirstUseFaces()

@@ -17,10 +17,12 @@ constexpr int kGeneratedInstalledFaces = 2000;
 constexpr int kGeneratedNewFaces = 100;
 
 inline QString generatedRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-open"); }
-inline QString generatedFacesDir() { return generatedRoot() + QStringLiteral("/faces"); }
+// "western": the faces have a Western text face's characters (an older,
+// ASCII-only set may still lie beside them under other names).
+inline QString generatedFacesDir() { return generatedRoot() + QStringLiteral("/western-faces"); }
 inline QString generatedInstalledDir()
 {
-    return generatedRoot() + QStringLiteral("/installed-%1").arg(kGeneratedInstalledFaces);
+    return generatedRoot() + QStringLiteral("/western-installed-%1").arg(kGeneratedInstalledFaces);
 }
 inline QString generatedConf() { return generatedRoot() + QStringLiteral("/fonts.conf"); }
 inline QString generatedFaceFile(const QString &dir, int i)
@@ -34,16 +36,22 @@ inline bool runFontGenerator(const QStringList &args)
                              QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args) == 0;
 }
 
-// Generates the faces on the first run (a minute or two), links the installed
-// ones into a folder of their own and writes the configuration over it.
-inline bool prepareGeneratedFaces()
+// Generates the faces on the first run (a minute or two).
+inline bool generateFacesOnce()
 {
     const int all = kGeneratedInstalledFaces + kGeneratedNewFaces;
-    if (!QFile::exists(generatedFaceFile(generatedFacesDir(), all - 1))) {
-        std::fprintf(stderr, "Generating %d faces in %s ...\n", all, qPrintable(generatedFacesDir()));
-        if (!runFontGenerator({QStringLiteral("--faces"), QString::number(all), generatedFacesDir()}))
-            return false;
-    }
+    if (QFile::exists(generatedFaceFile(generatedFacesDir(), all - 1)))
+        return true;
+    std::fprintf(stderr, "Generating %d faces in %s ...\n", all, qPrintable(generatedFacesDir()));
+    return runFontGenerator({QStringLiteral("--faces"), QString::number(all), generatedFacesDir()});
+}
+
+// Links the installed faces into a folder of their own and writes the
+// configuration over it.
+inline bool prepareGeneratedFaces()
+{
+    if (!generateFacesOnce())
+        return false;
     QDir().mkpath(generatedInstalledDir());
     for (int i = 0; i < kGeneratedInstalledFaces; ++i) {
         if (!QFileInfo::exists(generatedFaceFile(generatedInstalledDir(), i)))

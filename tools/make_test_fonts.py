@@ -44,6 +44,11 @@ from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 UPM = 1000
 ADVANCE = 600
 CODES = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+# What a Western text face has besides: the rest of Windows-1252 (dashes,
+# quotes, the ellipsis, the euro sign...).
+WESTERN_CODES = CODES + [0x152, 0x153, 0x160, 0x161, 0x178, 0x17D, 0x17E, 0x192, 0x2C6, 0x2DC, 0x2013, 0x2014,
+                         0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030,
+                         0x2039, 0x203A, 0x20AC, 0x2122]
 
 
 def rect(pen, x0, y0, x1, y1):
@@ -179,9 +184,12 @@ def write_test_fonts(out):
 
 def write_bench_faces(out, count):
     """count one-face files with distinct families, for a large private font folder.
-    Few glyphs each: what is measured is the number of faces, not their size."""
+    The glyphs of a Western text face, no more: what is measured is the number
+    of faces, not their size. A face lacking a character the window draws
+    (the em dash, say) would make Qt search every family for it, which no
+    real machine's text faces make it do."""
     os.makedirs(out, exist_ok=True)
-    template = build_font("Bench Face Template", codes=list(range(0x20, 0x7F)))
+    template = build_font("Bench Face Template", codes=WESTERN_CODES)
     for i in range(count):
         path = os.path.join(out, "bench_face_%04d.ttf" % i)
         if os.path.exists(path):
