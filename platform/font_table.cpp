@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
+#include <utility>
 
 namespace gv::fonts {
 namespace {
@@ -27,6 +28,9 @@ struct FontTable {
     QStringList installed; // installed families with "Default", sorted, unique
     bool installedStale = true;
     bool reinitialized = false; // fontconfig re-read by a broadcast since resetAll()
+    int qtChangesHeld = 0;      // QtFontChangesHeld alive
+    bool releaseWaiting = false;
+    bool rebuildWaiting = false;
 };
 
 FontTable &table()
@@ -45,6 +49,10 @@ bool haveGuiApplication() { return qobject_cast<QGuiApplication *>(QCoreApplicat
 // files unloaded since the last notice leave Qt together, at the notice.
 void releaseUnloadedFromQt()
 {
+    if (table().qtChangesHeld > 0) {
+        table().releaseWaiting = true;
+        return;
+    }
     auto &files = table().files;
     for (auto it = files.begin(); it != files.end();) {
         if (it->count > 0) {
@@ -63,6 +71,10 @@ void rebuildQtFontDatabase()
 {
     if (!haveGuiApplication())
         return;
+    if (table().qtChangesHeld > 0) {
+        table().rebuildWaiting = true;
+        return;
+    }
     const QString file = fontconfig::anyInstalledFile();
     if (file.isEmpty())
         return;
@@ -254,6 +266,19 @@ void noticeFromElsewhere()
     fontconfig::reinitialize();
     table().reinitialized = true;
     fontconfigChanged();
+}
+
+QtFontChangesHeld::QtFontChangesHeld() { ++table().qtChangesHeld; }
+
+QtFontChangesHeld::~QtFontChangesHeld()
+{
+    FontTable &t = table();
+    if (--t.qtChangesHeld > 0)
+        return;
+    if (std::exchange(t.releaseWaiting, false))
+        releaseUnloadedFromQt();
+    if (std::exchange(t.rebuildWaiting, false))
+        rebuildQtFontDatabase();
 }
 
 QStringList familiesInFile(const QString &path) { return fontconfig::familiesOfFile(path); }

@@ -58,6 +58,19 @@ void broadcast(const QString &folder = QString(), const std::function<void()> &w
 // stale and fontconfig re-read here, so the next list shows the change.
 void noticeFromElsewhere();
 
+// While one lives, what the notices would change in Qt's font database
+// waits (files leaving Qt, its rebuild) and happens when the last one goes:
+// each change makes Qt rebuild the database and match every font still laid
+// out again on the next paint, which a window about to drop its fonts need
+// not pay for.
+class QtFontChangesHeld {
+public:
+    QtFontChangesHeld();
+    ~QtFontChangesHeld();
+    QtFontChangesHeld(const QtFontChangesHeld &) = delete;
+    QtFontChangesHeld &operator=(const QtFontChangesHeld &) = delete;
+};
+
 // Families a font file holds, read straight from the file (empty if broken).
 QStringList familiesInFile(const QString &path);
 // The style name of a font file's first face; empty if broken.

@@ -309,6 +309,9 @@ void FontOperations::uninstallFonts()
         m_c.applyEnabledStates(StateChange::UninstallStart);
         m_runner.clearMessages();
         const QString folder = m_c.installFolderBox->currentText();
+        // The preview shows every entry until Remove Fonts below empties it;
+        // Qt's font database changes after that.
+        const fonts::QtFontChangesHeld held;
         // Told once, after the last entry, as Install does.
         try {
             for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
@@ -420,12 +423,15 @@ void FontOperations::removeFonts()
             else
                 fonts::notifyApplication();
         };
-        notice();
-        unloadListedFonts();
-        // The preview goes before its fonts leave Qt: every removal makes
-        // Qt match the fonts of whatever is still laid out again.
-        m_openedFonts.clear();
-        m_c.previewEdit->clear();
+        {
+            // The preview goes before its fonts leave Qt: every removal makes
+            // Qt match the fonts of whatever is still laid out again.
+            const fonts::QtFontChangesHeld held;
+            notice();
+            unloadListedFonts();
+            m_openedFonts.clear();
+            m_c.previewEdit->clear();
+        }
         notice();
         m_c.fontList->clear();
         // Told before the window repaints: each notice makes Qt rebuild its

@@ -253,6 +253,28 @@ TEST(FontTable, FilesPreparedBeforeTheirLoadAreDrawableAndLeaveQtUnlessLoaded)
     EXPECT_FALSE(qtKnows(QStringLiteral("AAAA Glyph Test")));
 }
 
+TEST(FontTable, HeldQtChangesWaitForTheLastHoldToGo)
+{
+    const QString path = testFont("plain_beta_glyph_test.ttf");
+    const QString family = QStringLiteral("Beta Glyph Test");
+    load(path);
+    ensureRenderable(family);
+    ASSERT_TRUE(qtKnows(family));
+    {
+        const QtFontChangesHeld outer;
+        {
+            const QtFontChangesHeld inner;
+            unload(path);
+            notifyApplication();
+            EXPECT_FALSE(listed(family)) << "the list follows the notice at once";
+            EXPECT_TRUE(qtKnows(family)) << "still drawn by whatever is laid out";
+        }
+        EXPECT_TRUE(qtKnows(family)) << "an outer hold still lives";
+    }
+    EXPECT_FALSE(qtKnows(family));
+    EXPECT_TRUE(loadedPaths().isEmpty());
+}
+
 TEST(FontTable, CopyReplacingADrawnFileStaysDrawable)
 {
     const QString source = testFont("plain_gamma_glyph_test.ttf");
