@@ -59,9 +59,12 @@ QByteArray fontTableName(const QString &family)
 class RtfBuilder {
 public:
     RtfBuilder(const QTextDocument &document, int dpi)
-        : m_document(document), m_dpi(dpi > 0 ? dpi : 96), m_defaultFont(document.defaultFont())
+        : m_document(document), m_dpi(dpi > 0 ? dpi : 96), m_defaultFont(document.defaultFont()),
+          m_defaultName(document.property(kNamedDefaultFamilyProperty).toString())
     {
-        m_fonts << m_defaultFont.family();
+        if (m_defaultName.isEmpty())
+            m_defaultName = m_defaultFont.family();
+        m_fonts << m_defaultName;
     }
 
     QByteArray build()
@@ -115,7 +118,12 @@ private:
             points = font.pixelSize() * 72.0 / m_dpi;
         RunFormat run;
         const QString named = format.stringProperty(kNamedFamilyProperty);
-        run.font = fontIndex(named.isEmpty() ? font.family() : named);
+        if (!named.isEmpty())
+            run.font = fontIndex(named);
+        else if (!format.hasProperty(QTextFormat::FontFamilies))
+            run.font = fontIndex(m_defaultName);
+        else
+            run.font = fontIndex(font.family());
         run.halfPoints = points > 0 ? qMax(1, int(std::lround(points * 2))) : 24;
         run.bold = font.bold();
         run.italic = font.italic();
@@ -182,6 +190,7 @@ private:
     const QTextDocument &m_document;
     const int m_dpi;
     const QFont m_defaultFont;
+    QString m_defaultName;
     QStringList m_fonts;
     QHash<QString, int> m_fontIndex;
     RunFormat m_current;

@@ -10,6 +10,10 @@ namespace gv::documents {
 // A run drawn with an installed substitute for a family the machine lacks
 // carries the family's own name here (a QString); the RTF names that one.
 inline constexpr int kNamedFamilyProperty = QTextFormat::UserProperty + 1;
+// The same for a document whose default font is such a substitute: the
+// family's own name as this dynamic property of the document (a QString),
+// which names every run without a family of its own.
+inline constexpr char kNamedDefaultFamilyProperty[] = "namedDefaultFamily";
 
 // The whole document as RTF: a font table, each run's font and size, bold,
 // italic and underline, each paragraph's first-line indent, and every line

@@ -32,6 +32,14 @@ QTextCharFormat surroundingFormat(int spinValue)
     return format;
 }
 
+void setPreviewBaseFont(QTextDocument &document, int spinValue)
+{
+    QFont base(fonts::drawableFamily(kPreviewFontFamily));
+    base.setPointSize(effectivePointSize(spinValue));
+    document.setDefaultFont(base);
+    document.setProperty(documents::kNamedDefaultFamilyProperty, kPreviewFontFamily);
+}
+
 PreviewText::PreviewText(const QTextDocument &document)
 {
     const QString raw = document.toRawText();

@@ -480,7 +480,6 @@ void PreviewWindow::applyEnabledStates(StateChange when)
 void PreviewWindow::initialize(const std::optional<TableState> &table)
 {
     QTextDocument *preview = previewEdit->document();
-    preview->setDefaultFont(QFont(kPreviewFontFamily));
 
     setInstallFolderHistory(loadListFile(settings::kFoldersFileName));
 
@@ -508,10 +507,8 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         }
     }
 
-    QFont base = preview->defaultFont();
-    base.setPointSize(effectivePointSize(fontNameSizeBox->value()));
-    preview->setDefaultFont(base);
-    previewEdit->setCurrentFont(base);
+    setPreviewBaseFont(*preview, fontNameSizeBox->value());
+    previewEdit->mergeCurrentCharFormat(surroundingFormat(fontNameSizeBox->value()));
     m_previewDocument->setFirstLineIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
 
     // A value of another type is shown like any registry error; the box stays empty.

@@ -75,6 +75,25 @@ TEST(RtfWriter, HeaderDeclaresTheFallbackCodePageAndTheDefaultFont)
     EXPECT_EQ(braceBalance(rtf), 0);
 }
 
+TEST(RtfWriter, DefaultFontDrawnByASubstituteIsNamedByTheDocument)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    document.setProperty(kNamedDefaultFamilyProperty, QStringLiteral("Arial"));
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("default "));
+    // A run that names the substitute's family itself (a sample of that face) keeps it.
+    for (const char *family : {"DejaVu Sans", "DejaVu Serif"}) {
+        QTextCharFormat own;
+        own.setFontFamilies(QStringList{QString::fromLatin1(family)});
+        cursor.insertText(QStringLiteral(" own"), own);
+    }
+    const QByteArray rtf = documentToRtf(document);
+    EXPECT_NE(rtf.indexOf("{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil DejaVu Sans;}{\\f2\\fnil DejaVu Serif;}}"), -1)
+        << rtf.constData();
+    EXPECT_NE(rtf.indexOf("default \\f1  own\\f2  own"), -1) << rtf.constData();
+}
+
 TEST(RtfWriter, PreviewEntriesKeepFontsSizesAndIndent)
 {
     const QList<documents::FontEntry> fonts = test::threeInstalledFonts();

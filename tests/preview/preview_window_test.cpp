@@ -2,6 +2,8 @@
 // hover highlight and keyboard.
 #include "tests/preview/preview_fixture.h"
 
+#include "documents/rtf_writer.h"
+#include "platform/font_substitutes.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
 #include "platform/registry.h"
@@ -151,7 +153,10 @@ TEST(PreviewWindow, StoredOptionsAreRestoredAndTheMinimumSizeHolds)
     EXPECT_EQ(prev->fileNameSizeBox->value(), -3);
     EXPECT_EQ(prev->sampleTextSizeBox->value(), 30);
     EXPECT_EQ(prev->previewEdit->document()->defaultFont().pointSize(), 12);
-    EXPECT_EQ(prev->previewEdit->document()->defaultFont().family(), "Arial");
+    // Drawn with what the machine has for Arial; saved documents still name Arial.
+    EXPECT_EQ(prev->previewEdit->document()->defaultFont().family(), gv::fonts::drawableFamily("Arial"));
+    EXPECT_TRUE(gv::documents::documentToRtf(*prev->previewEdit->document())
+                    .startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}"));
 }
 
 TEST(PreviewWindow, MissingKeysKeepTheCurrentValuesAndAnEmptySampleBecomesSampleText)

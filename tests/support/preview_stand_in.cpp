@@ -21,9 +21,7 @@ PreviewStandIn::PreviewStandIn(const QList<preview::FontEntry> &entries, const Q
 
     // The preview's base font and first-line indent, as the window sets them up.
     QTextDocument *document = previewEdit->document();
-    QFont base(preview::kPreviewFontFamily);
-    base.setPointSize(preview::effectivePointSize(sizes.fontName));
-    document->setDefaultFont(base);
+    preview::setPreviewBaseFont(*document, sizes.fontName);
     QTextCursor whole(document);
     QTextBlockFormat indent;
     indent.setTextIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
