@@ -324,9 +324,12 @@ void FontOperations::uninstallFonts()
             throw;
         }
         fonts::broadcast(folder, &OperationRunner::processPendingMessages);
+        // Re-reading fontconfig and starting a process are a frame or two each.
+        OperationRunner::processPendingMessages();
         // The old desktop refresh has no window to go to here; the lookup finds none.
         shell::findDesktopWindow();
         shell::startCommandLine(kRepaintCommand);
+        OperationRunner::processPendingMessages();
         m_c.applyEnabledStates(StateChange::UninstallEnd);
         removeFonts();
     });
