@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 // after fontconfig.h, which it needs
 #include <fontconfig/fcfreetype.h>
 #include <ft2build.h>
@@ -36,6 +40,36 @@ QString firstStyle(FcPattern *pattern)
     return QString::fromUtf8(reinterpret_cast<const char *>(style));
 }
 
+// The file's bytes in one buffer kept from file to file: FreeType maps a file
+// it opens by path and unmaps it on close, and an unmapping costs every
+// processor a flush of its address cache, which made it the costly part of
+// this check. Not blocking: a named pipe is no font and must not hang us.
+bool readWholeFile(const QByteArray &file, QByteArray &into)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+              info.st_size <= std::numeric_limits<qsizetype>::max() / 2;
+    if (ok) {
+        into.resize(qsizetype(info.st_size));
+        qsizetype done = 0;
+        while (done < into.size()) {
+            const ssize_t got = ::read(fd, into.data() + done, size_t(into.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        into.resize(done);
+        ok = done > 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
 // fontconfig names a face whose names it cannot read after its file, so a
 // damaged file would pass for a family of its own; FreeType has the last
 // word: the first face must open with glyphs and a family name, and its
@@ -46,10 +80,12 @@ bool hasDrawableFace(const QByteArray &file)
         FT_Library lib = nullptr;
         return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
     }();
-    if (!library)
+    static QByteArray bytes;
+    if (!library || !readWholeFile(file, bytes))
         return false;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.constData(), 0, &face) != 0)
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
+                           &face) != 0)
         return false;
     bool drawable = face->num_glyphs > 0 && face->family_name && *face->family_name;
     if (drawable) {
