@@ -146,10 +146,6 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Parsing Fonts"));
         m_runner.setMaximum(int(chosen.size()));
-        QStringList newFiles;
-        for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i)
-            newFiles << m_openedFonts.at(i).path;
-        fonts::prepareRenderable(newFiles, OperationRunner::framePump());
     }
 
     const QString openDir = folderOfFile(chosen.value(0));
@@ -158,6 +154,8 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
         m_runner.step();
         if (i >= m_openedFonts.size())
             break; // the list was emptied meanwhile
+        if ((i - firstNew) % kHandOverBatch == 0)
+            handOverToQt(i);
         const FontEntry entry = m_openedFonts.at(i);
         listEntry(entry);
         appendPreviewEntry(*m_c.previewEdit->document(), entry, m_c.sampleEdit->text(), m_c.previewSizes(), [&entry] {
@@ -181,6 +179,14 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
         m_c.fontList->setFocus();
         m_c.applyEnabledStates(StateChange::OpenFontsEndWithEntries);
     }
+}
+
+void FontOperations::handOverToQt(qsizetype first)
+{
+    QStringList batch;
+    for (qsizetype i = first; i < std::min(first + kHandOverBatch, m_openedFonts.size()); ++i)
+        batch << m_openedFonts.at(i).path;
+    fonts::prepareRenderable(batch, OperationRunner::framePump());
 }
 
 void FontOperations::discoverFamily(const QString &path)

@@ -70,6 +70,11 @@ public:
 private:
     void openChosen(const QStringList &chosen, IniFile &ini);
     void discoverFamily(const QString &path);
+    // Hands the files of the entries from first on to Qt, a batch at a time:
+    // each hand-over makes Qt rebuild its font database once, and each face
+    // Qt sets up afterwards is matched against every font handed over so far.
+    static constexpr qsizetype kHandOverBatch = 64;
+    void handOverToQt(qsizetype first);
     void listEntry(const FontEntry &entry);
     void selectFirstQuietly();
     // The install folder of one Install and whether other programs see it.
