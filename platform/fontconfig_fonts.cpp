@@ -43,7 +43,8 @@ QString firstStyle(FcPattern *pattern)
 // The file's bytes in one buffer kept from file to file: FreeType maps a file
 // it opens by path and unmaps it on close, and an unmapping costs every
 // processor a flush of its address cache, which made it the costly part of
-// this check. Not blocking: a named pipe is no font and must not hang us.
+// reading a font's names. Not blocking: a named pipe is no font and must not
+// hang us.
 bool readWholeFile(const QByteArray &file, QByteArray &into)
 {
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -70,31 +71,22 @@ bool readWholeFile(const QByteArray &file, QByteArray &into)
     return ok;
 }
 
+struct FaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
+
 // fontconfig names a face whose names it cannot read after its file, so a
 // damaged file would pass for a family of its own; FreeType has the last
 // word: the first face must open with glyphs and a family name, and its
 // first mapped glyph must load.
-bool hasDrawableFace(const QByteArray &file)
+bool isDrawable(FT_Face face)
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-    }();
-    static QByteArray bytes;
-    if (!library || !readWholeFile(file, bytes))
+    if (face->num_glyphs <= 0 || !face->family_name || !*face->family_name)
         return false;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
-                           &face) != 0)
-        return false;
-    bool drawable = face->num_glyphs > 0 && face->family_name && *face->family_name;
-    if (drawable) {
-        FT_UInt glyph = 0;
-        FT_Get_First_Char(face, &glyph);
-        drawable = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0;
-    }
-    FT_Done_Face(face);
-    return drawable;
+    FT_UInt glyph = 0;
+    FT_Get_First_Char(face, &glyph);
+    return FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0;
 }
 
 struct QueriedFaces {
@@ -102,23 +94,49 @@ struct QueriedFaces {
     QString firstStyle;
 };
 
+void addFace(QueriedFaces &result, FcPattern *pattern, bool first)
+{
+    const QString family = firstFamily(pattern);
+    if (first)
+        result.firstStyle = firstStyle(pattern);
+    if (!family.isEmpty() && !result.families.contains(family))
+        result.families << family;
+}
+
 QueriedFaces queryFacesOfFile(const QByteArray &file)
 {
-    if (!hasDrawableFace(file))
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+    }();
+    static QByteArray bytes;
+    if (!library || !readWholeFile(file, bytes))
         return {};
+    FT_Face opened = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
+                           &opened) != 0)
+        return {};
+    const FacePtr face(opened);
+    if (!isDrawable(face.get()))
+        return {};
+    QueriedFaces result;
+    // A file of one face with no variations holds one pattern, this face's;
+    // any other has fontconfig walk its faces and named instances.
+    if (face->num_faces == 1 && !FT_HAS_MULTIPLE_MASTERS(face.get())) {
+        if (FcPattern *pattern =
+                FcFreeTypeQueryFace(face.get(), reinterpret_cast<const FcChar8 *>(file.constData()), 0, nullptr)) {
+            addFace(result, pattern, true);
+            FcPatternDestroy(pattern);
+        }
+        return result;
+    }
     FontSetPtr faces(FcFontSetCreate());
     int count = 0;
     // -1: every face and every named instance.
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1), nullptr, &count,
                        faces.get());
-    QueriedFaces result;
-    for (int i = 0; i < faces->nfont; ++i) {
-        const QString family = firstFamily(faces->fonts[i]);
-        if (i == 0)
-            result.firstStyle = firstStyle(faces->fonts[i]);
-        if (!family.isEmpty() && !result.families.contains(family))
-            result.families << family;
-    }
+    for (int i = 0; i < faces->nfont; ++i)
+        addFace(result, faces->fonts[i], i == 0);
     return result;
 }
 
