@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 // after fontconfig.h, which it needs
@@ -40,35 +39,43 @@ QString firstStyle(FcPattern *pattern)
     return QString::fromUtf8(reinterpret_cast<const char *>(style));
 }
 
-// The file's bytes in one buffer kept from file to file: FreeType maps a file
-// it opens by path and unmaps it on close, and an unmapping costs every
-// processor a flush of its address cache, which made it the costly part of
-// reading a font's names. Not blocking: a named pipe is no font and must not
-// hang us.
-bool readWholeFile(const QByteArray &file, QByteArray &into)
+// A font's bytes are read into one buffer kept from file to file: FreeType
+// maps a file it opens by path and unmaps it on close, and an unmapping costs
+// every processor a flush of its address cache, which made it the costly
+// part of reading a font's names. A file larger than this (a big collection)
+// is left to the mapping, which reads only what it needs and keeps nothing.
+constexpr off_t kReadWholeLimit = off_t(8) * 1024 * 1024;
+
+enum class Read { Whole, TooLarge, Failed };
+
+// Not blocking: a named pipe is no font and must not hang us.
+Read readWholeFile(const QByteArray &file, QByteArray &into)
 {
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return Read::Failed;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-              info.st_size <= std::numeric_limits<qsizetype>::max() / 2;
-    if (ok) {
-        into.resize(qsizetype(info.st_size));
-        qsizetype done = 0;
-        while (done < into.size()) {
-            const ssize_t got = ::read(fd, into.data() + done, size_t(into.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
+    Read outcome = Read::Failed;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        if (info.st_size > kReadWholeLimit) {
+            outcome = Read::TooLarge;
+        } else {
+            into.resize(qsizetype(info.st_size));
+            qsizetype done = 0;
+            while (done < into.size()) {
+                const ssize_t got = ::read(fd, into.data() + done, size_t(into.size() - done));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    break;
+                done += got;
+            }
+            into.resize(done);
+            outcome = done > 0 ? Read::Whole : Read::Failed;
         }
-        into.resize(done);
-        ok = done > 0;
     }
     ::close(fd);
-    return ok;
+    return outcome;
 }
 
 struct FaceDeleter {
@@ -110,12 +117,21 @@ QueriedFaces queryFacesOfFile(const QByteArray &file)
         return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
     }();
     static QByteArray bytes;
-    if (!library || !readWholeFile(file, bytes))
+    if (!library)
         return {};
     FT_Face opened = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
-                           &opened) != 0)
-        return {};
+    switch (readWholeFile(file, bytes)) {
+    case Read::Failed: return {};
+    case Read::Whole:
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
+                               &opened) != 0)
+            return {};
+        break;
+    case Read::TooLarge:
+        if (FT_New_Face(library, file.constData(), 0, &opened) != 0)
+            return {};
+        break;
+    }
     const FacePtr face(opened);
     if (!isDrawable(face.get()))
         return {};

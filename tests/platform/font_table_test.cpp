@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace gv::fonts {
 namespace {
@@ -169,6 +171,25 @@ TEST(FontTable, FamiliesInFileAreTheNamesFontconfigGivesEachFace)
     };
     for (const Case &c : cases)
         EXPECT_EQ(familiesInFile(testFont(c.file)), c.families) << c.file;
+}
+
+// Large files are read another way than small ones; what is no regular
+// file (a named pipe would block a plain read) has no families.
+TEST(FontTable, FamiliesInFileOfLargeFilesAndOfWhatIsNoFile)
+{
+    const QByteArray padding(9 * 1024 * 1024, '\0');
+    for (const auto &[name, families] :
+         {std::pair{"plain_alpha_glyph_test.ttf", QStringList{"Alpha Glyph Test"}},
+          std::pair{"collection_glyph_test.ttc",
+                    QStringList{"Collection One Glyph Test", "Collection Two Glyph Test"}}}) {
+        const QString large = test::workDir() + QStringLiteral("/large-") + QString::fromLatin1(name);
+        test::writeFile(large, test::readFile(testFont(name)) + padding);
+        EXPECT_EQ(familiesInFile(large), families) << name;
+    }
+    const QString pipe = test::workDir() + QStringLiteral("/pipe.ttf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(familiesInFile(pipe).isEmpty());
+    EXPECT_TRUE(familiesInFile(test::workDir()).isEmpty());
 }
 
 TEST(FontTable, FamiliesInFileFollowAFileRewrittenInPlace)
