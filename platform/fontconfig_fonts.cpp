@@ -110,13 +110,12 @@ void addFace(QueriedFaces &result, FcPattern *pattern, bool first)
         result.families << family;
 }
 
-QueriedFaces queryFacesOfFile(const QByteArray &file)
+QueriedFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
 {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
         return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
     }();
-    static QByteArray bytes;
     if (!library)
         return {};
     FT_Face opened = nullptr;
@@ -154,6 +153,17 @@ QueriedFaces queryFacesOfFile(const QByteArray &file)
     for (int i = 0; i < faces->nfont; ++i)
         addFace(result, faces->fonts[i], i == 0);
     return result;
+}
+
+QueriedFaces queryFacesOfFile(const QByteArray &file)
+{
+    static QByteArray bytes;
+    QueriedFaces faces = queryFacesIn(file, bytes);
+    // Most fonts are far smaller; a big one's buffer is not kept.
+    constexpr qsizetype kKeptBytes = 2 * 1024 * 1024;
+    if (bytes.capacity() > kKeptBytes)
+        bytes = QByteArray();
+    return faces;
 }
 
 // Open Fonts asks for a file's families when it examines the file and again
