@@ -160,7 +160,7 @@ QueriedFaces queryFacesOfFile(const QByteArray &file)
     static QByteArray bytes;
     QueriedFaces faces = queryFacesIn(file, bytes);
     // Most fonts are far smaller; a big one's buffer is not kept.
-    constexpr qsizetype kKeptBytes = 2 * 1024 * 1024;
+    constexpr qsizetype kKeptBytes = qsizetype(2) * 1024 * 1024;
     if (bytes.capacity() > kKeptBytes)
         bytes = QByteArray();
     return faces;
