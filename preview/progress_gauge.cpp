@@ -46,11 +46,11 @@ void ProgressGauge::mirrorValue()
 
 int ProgressGauge::percentDone() const { return m_max > 0 ? int(qint64(m_progress) * 100 / m_max) : 0; }
 
-namespace {
-
-const QString kFigureText = QStringLiteral("0123456789%");
-
-} // namespace
+// Digits first, "%" last, as in kFigureCharacters.
+std::size_t ProgressGauge::figureIndex(QChar ch)
+{
+    return ch.isDigit() ? std::size_t(ch.digitValue()) : kFigureCount - 1;
+}
 
 void ProgressGauge::makeFigurePictures()
 {
@@ -60,8 +60,8 @@ void ProgressGauge::makeFigurePictures()
     const qreal dpr = devicePixelRatioF();
     m_figureMargin = std::ceil(metrics.height() / 2);
     m_figureHeight = metrics.height();
-    for (int i = 0; i < kFigureCharacters; ++i) {
-        const QString character = kFigureText.mid(i, 1);
+    for (std::size_t i = 0; i < kFigureCount; ++i) {
+        const QString character = QString(QLatin1Char(kFigureCharacters[i]));
         m_figureAdvances[i] = metrics.horizontalAdvance(character);
         const QSizeF size(m_figureAdvances[i] + 2 * m_figureMargin, m_figureHeight);
         QImage image((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -74,14 +74,6 @@ void ProgressGauge::makeFigurePictures()
         m_figureImages[i] = std::move(image);
     }
     m_figureDpr = dpr;
-}
-
-qreal ProgressGauge::figureWidth(const QString &figure) const
-{
-    qreal width = 0;
-    for (const QChar ch : figure)
-        width += m_figureAdvances[kFigureText.indexOf(ch)];
-    return width;
 }
 
 void ProgressGauge::changeEvent(QEvent *event)
@@ -103,10 +95,12 @@ void ProgressGauge::paintEvent(QPaintEvent *)
     if (m_figureDpr != devicePixelRatioF())
         makeFigurePictures();
     const QString figure = QStringLiteral("%1%").arg(percentDone());
-    QPointF at(area.left() + (area.width() - figureWidth(figure)) / 2,
-               area.top() + (area.height() - m_figureHeight) / 2);
+    qreal width = 0;
+    for (const QChar ch : figure)
+        width += m_figureAdvances[figureIndex(ch)];
+    QPointF at(area.left() + (area.width() - width) / 2, area.top() + (area.height() - m_figureHeight) / 2);
     for (const QChar ch : figure) {
-        const auto i = kFigureText.indexOf(ch);
+        const std::size_t i = figureIndex(ch);
         painter.drawImage(at - QPointF(m_figureMargin, 0), m_figureImages[i]);
         at.rx() += m_figureAdvances[i];
     }

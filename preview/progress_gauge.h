@@ -27,15 +27,16 @@ protected:
 private:
     void mirrorValue();
     void makeFigurePictures();
-    qreal figureWidth(const QString &figure) const;
+    static std::size_t figureIndex(QChar ch);
 
     // The percentage's characters, "0" to "9" and "%", drawn once in the
     // bold font: a repaint then never needs Qt's font database, which every
     // font handed to Qt discards and rebuilds (every installed face) on its
     // next use, and the bar repaints once a frame while fonts are handed over.
-    static constexpr int kFigureCharacters = 11;
-    std::array<QImage, kFigureCharacters> m_figureImages;
-    std::array<qreal, kFigureCharacters> m_figureAdvances{};
+    static constexpr char kFigureCharacters[] = "0123456789%";
+    static constexpr std::size_t kFigureCount = sizeof(kFigureCharacters) - 1;
+    std::array<QImage, kFigureCount> m_figureImages;
+    std::array<qreal, kFigureCount> m_figureAdvances{};
     qreal m_figureMargin = 0; // room around each character for overhangs
     qreal m_figureHeight = 0;
     qreal m_figureDpr = 0; // 0: the pictures are to be made
