@@ -14,6 +14,7 @@
 // the process sees only N real faces (real_font_configs.h, cache built before
 // timing) and draws installed families for the first time.
 #include "app/windows.h"
+#include "bench/generated_faces.h"
 #include "bench/real_font_configs.h"
 #include "platform/font_table.h"
 #include "table/table_controls.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -73,18 +73,10 @@ QString facesDir() { return benchRoot() + QStringLiteral("/western-faces-%1").ar
 // Faces named "Bench Face 0000" ... loaded for this process only.
 QStringList loadFirstUseFaces()
 {
-    const QString last =
-        facesDir() + QStringLiteral("/bench_face_%1.ttf").arg(kFirstUseFaces - 1, 4, 10, QLatin1Char('0'));
-    if (!QFile::exists(last)) {
-        std::fprintf(stderr, "Generating %d faces in %s ...\n", kFirstUseFaces, qPrintable(facesDir()));
-        QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py"), QStringLiteral("--faces"),
-                           QString::number(kFirstUseFaces), facesDir()});
-    }
+    generateFacesInto(facesDir(), kFirstUseFaces);
     QStringList families;
     for (int i = 0; i < kFirstUseFaces; ++i) {
-        const int id = QFontDatabase::addApplicationFont(
-            facesDir() + QStringLiteral("/bench_face_%1.ttf").arg(i, 4, 10, QLatin1Char('0')));
+        const int id = QFontDatabase::addApplicationFont(generatedFaceFile(facesDir(), i));
         families << QFontDatabase::applicationFontFamilies(id).value(0);
     }
     families.removeAll(QString());

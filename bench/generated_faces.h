@@ -36,14 +36,20 @@ inline bool runFontGenerator(const QStringList &args)
                              QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args) == 0;
 }
 
-// Generates the faces on the first run (a minute or two).
+// Generates count faces into dir unless its last one is there (a minute or
+// two for 2,000).
+inline bool generateFacesInto(const QString &dir, int count)
+{
+    if (QFile::exists(generatedFaceFile(dir, count - 1)))
+        return true;
+    std::fprintf(stderr, "Generating %d faces in %s ...\n", count, qPrintable(dir));
+    return runFontGenerator({QStringLiteral("--faces"), QString::number(count), dir});
+}
+
+// The shared set, generated on the first run.
 inline bool generateFacesOnce()
 {
-    const int all = kGeneratedInstalledFaces + kGeneratedNewFaces;
-    if (QFile::exists(generatedFaceFile(generatedFacesDir(), all - 1)))
-        return true;
-    std::fprintf(stderr, "Generating %d faces in %s ...\n", all, qPrintable(generatedFacesDir()));
-    return runFontGenerator({QStringLiteral("--faces"), QString::number(all), generatedFacesDir()});
+    return generateFacesInto(generatedFacesDir(), kGeneratedInstalledFaces + kGeneratedNewFaces);
 }
 
 // Links the installed faces into a folder of their own and writes the
