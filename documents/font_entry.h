@@ -10,6 +10,9 @@ struct FontEntry {
     QString family;
     QString path;
     QString style = {};
+    // The copy Glyph Vane installed earlier that holds this file's bytes;
+    // empty for a font not installed by it.
+    QString installedAs = {};
 };
 
 } // namespace gv::documents

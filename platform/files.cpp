@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +27,7 @@ struct Fd {
     }
 };
 
-int copyContents(int from, int to)
+int copyContents(int from, int to, QCryptographicHash &hash)
 {
     char buffer[65536];
     for (;;) {
@@ -37,6 +39,7 @@ int copyContents(int from, int to)
                 continue;
             return errno;
         }
+        hash.addData(QByteArrayView(buffer, got));
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
             if (put < 0) {
@@ -71,8 +74,8 @@ int publish(const std::string &temp, const std::string &destination)
 int makeLockedTemporary(const std::string &folder, std::string *name)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        std::string temp = folder + '/' + kTemporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        std::string temp = folder + '/' + kTemporaryPrefix + std::to_string(::getpid()) + "-XXXXXX" + kTemporarySuffix;
+        const int fd = ::mkostemps(temp.data(), int(std::strlen(kTemporarySuffix)), O_CLOEXEC);
         if (fd < 0)
             return -1;
         // Another copy's cleanup may have taken it for abandoned between its
@@ -99,15 +102,15 @@ int removeAbandonedTemporaries(const QString &folder)
     if (!dir)
         return 0;
     int removed = 0;
-    const size_t prefixLength = std::strlen(kTemporaryPrefix);
     while (const dirent *entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, kTemporaryPrefix, prefixLength) != 0)
+        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
             continue;
         const std::string name = path + '/' + entry->d_name;
         Fd file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
         struct stat opened {
         }, named{};
-        if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+        // Another user's temporary is theirs to clean, even for root.
+        if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid())
             continue;
         if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
             continue; // its writer is alive
@@ -119,13 +122,26 @@ int removeAbandonedTemporaries(const QString &folder)
     return removed;
 }
 
-int copyNoReplace(const QString &source, const QString &destination)
+struct StagedCopy::State {
+    int error = 0;
+    std::string temp;
+    std::string destination;
+    Fd out;
+    QByteArray sha256;
+    bool published = false;
+};
+
+namespace {
+
+// Copies source into a new locked temporary beside destination; 0 or an errno value.
+int stage(StagedCopy::State &d, const QString &source, const QString &destination)
 {
     const std::string from = QFile::encodeName(source).toStdString();
-    const std::string to = QFile::encodeName(destination).toStdString();
-    if (from.empty() || to.empty())
+    d.destination = QFile::encodeName(destination).toStdString();
+    if (from.empty() || d.destination.empty())
         return ENOENT;
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Not blocking: a named pipe given as a font must not hang the copy.
+    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (in.fd < 0)
         return errno;
     struct stat sourceInfo {};
@@ -133,28 +149,86 @@ int copyNoReplace(const QString &source, const QString &destination)
         return errno;
     if (S_ISDIR(sourceInfo.st_mode))
         return EISDIR;
+    if (!S_ISREG(sourceInfo.st_mode))
+        return EINVAL;
+    ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
     struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0)
+    if (::lstat(d.destination.c_str(), &existing) == 0)
         return EEXIST;
 
     const QString folderName = QFileInfo(destination).absolutePath();
     removeAbandonedTemporaries(folderName);
-    const std::string folder = QFile::encodeName(folderName).toStdString();
-    std::string temp;
-    Fd out{makeLockedTemporary(folder, &temp)};
-    if (out.fd < 0)
+    d.out.fd = makeLockedTemporary(QFile::encodeName(folderName).toStdString(), &d.temp);
+    if (d.out.fd < 0)
         return errno;
-    int error = copyContents(in.fd, out.fd);
-    if (!error && ::fchmod(out.fd, sourceInfo.st_mode & 07777 & ~S_ISUID & ~S_ISGID) != 0)
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    int error = copyContents(in.fd, d.out.fd, hash);
+    // The installed copy is the user's own, readable by all and writable by
+    // nobody else, whatever the source's bits were.
+    if (!error && ::fchmod(d.out.fd, 0644) != 0)
         error = errno;
-    if (!error && ::fsync(out.fd) != 0)
+    if (!error && ::fsync(d.out.fd) != 0)
         error = errno;
-    // Still open, so still locked: no cleanup takes it while it is renamed or removed.
-    if (!error)
-        error = publish(temp, to);
-    if (error)
-        ::unlink(temp.c_str());
+    d.sha256 = hash.result();
     return error;
+}
+
+} // namespace
+
+StagedCopy::StagedCopy(const QString &source, const QString &destination) : d(std::make_unique<State>())
+{
+    d->error = stage(*d, source, destination);
+}
+
+StagedCopy::~StagedCopy()
+{
+    // Still open, so still locked: no cleanup takes it while it is removed.
+    if (!d->published && !d->temp.empty())
+        ::unlink(d->temp.c_str());
+}
+
+int StagedCopy::error() const { return d->error; }
+
+QByteArray StagedCopy::sha256() const { return d->sha256; }
+
+int StagedCopy::publish()
+{
+    if (d->error)
+        return d->error;
+    if (d->published)
+        return EEXIST;
+    const int error = files::publish(d->temp, d->destination);
+    d->published = error == 0;
+    return error;
+}
+
+int copyNoReplace(const QString &source, const QString &destination)
+{
+    StagedCopy copy(source, destination);
+    return copy.publish();
+}
+
+bool isTemporaryName(const QString &fileName)
+{
+    static const QRegularExpression form(QStringLiteral("^%1[0-9]+-[A-Za-z0-9]{6}%2$")
+                                             .arg(QRegularExpression::escape(QLatin1String(kTemporaryPrefix)),
+                                                  QRegularExpression::escape(QLatin1String(kTemporarySuffix))));
+    return form.match(fileName).hasMatch();
+}
+
+QString sharedFolderReason(const QString &folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return {};
+    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+        return QStringLiteral("the folder belongs to another user");
+    if (info.st_mode & S_IWOTH)
+        return QStringLiteral("other users can write to the folder");
+    // A group of the user's own (Debian gives each user one) is no one else's.
+    if ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid())
+        return QStringLiteral("other users can write to the folder");
+    return {};
 }
 
 int deleteFile(const QString &path)

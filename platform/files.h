@@ -1,21 +1,57 @@
 #pragma once
 // File operations as the windows rely on them.
+#include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace gv::files {
 
+// A copy on its way into a folder: the source's bytes in a hidden temporary
+// file beside the destination, locked by this process until it is published
+// under the destination's name or dropped (by the destructor, or by the
+// next copy into the folder once this process is gone). Splitting the copy
+// from its publication lets a caller record the file before anyone can see it.
+class StagedCopy {
+public:
+    StagedCopy(const QString &source, const QString &destination);
+    ~StagedCopy();
+    StagedCopy(const StagedCopy &) = delete;
+    StagedCopy &operator=(const StagedCopy &) = delete;
+
+    // 0, or the errno value that kept the copy from being made.
+    int error() const;
+    // SHA-256 of the bytes copied.
+    QByteArray sha256() const;
+    // Gives the copy the destination's name unless that name is taken
+    // (EEXIST); never replaces anything. 0 or an errno value.
+    int publish();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> d;
+};
+
 // Copies source to destination unless destination exists; never replaces a
 // file and never leaves a partial destination. Returns 0 or an errno value.
-// The copy is made under a hidden temporary name in the destination's folder
-// (kTemporaryPrefix, the writer's process id, a random part) and renamed when
-// whole; first it removes what killed copies left in that folder.
+// The copy is a StagedCopy published at once; it is written 0644, whatever
+// the source's mode. First it removes what killed copies left in the folder.
 int copyNoReplace(const QString &source, const QString &destination);
 // Removes from folder the temporary copies whose writer is gone (killed, or
 // the machine stopped), and only those: a writer holds an flock on its
 // temporary until it is renamed or removed, so a temporary whose lock can be
-// had is abandoned. Returns how many were removed.
+// had is abandoned. A temporary is known by its whole name
+// (kTemporaryPrefix, the writer's process id, six random characters,
+// kTemporarySuffix) and by its owner, this user: a user's own file that only
+// begins like one is never touched. Returns how many were removed.
 int removeAbandonedTemporaries(const QString &folder);
 inline constexpr char kTemporaryPrefix[] = ".glyphvane-copy-";
+inline constexpr char kTemporarySuffix[] = ".partial";
+// Whether a file name has the form of a temporary copy's.
+bool isTemporaryName(const QString &fileName);
+// Why other users could change what lies in folder (it is writable by them,
+// or theirs), or empty when only this user and root can.
+QString sharedFolderReason(const QString &folder);
 // Deletes a file; returns 0 or the errno value.
 int deleteFile(const QString &path);
 // The system's text for an error code (strerror).

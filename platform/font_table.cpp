@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <utility>
 
 namespace gv::fonts {
@@ -27,6 +28,8 @@ struct FontTable {
     bool listStale = true;
     QStringList installed; // installed families with "Default", sorted, unique
     bool installedStale = true;
+    QSet<QString> installedFaces; // faceKey() of every installed face
+    bool installedFacesStale = true;
     bool reinitialized = false; // fontconfig re-read by a broadcast since resetAll()
     int qtChangesHeld = 0;      // QtFontChangesHeld alive
     bool releaseWaiting = false;
@@ -86,6 +89,7 @@ void rebuildQtFontDatabase()
 void fontconfigChanged()
 {
     table().installedStale = true;
+    table().installedFacesStale = true;
     table().listStale = true;
     rebuildQtFontDatabase();
 }
@@ -246,6 +250,45 @@ QStringList installedFamilies()
     t.list = mergeFamilies(installedList(), sortedUniqueFamilies(loaded));
     t.listStale = false;
     return t.list;
+}
+
+namespace {
+
+// fontconfig, and so every program, matches names without regard to case,
+// and a style by its weight, slant and width.
+QString faceKey(const fontconfig::FaceName &face)
+{
+    if (face.weight < 0 || face.slant < 0 || face.width < 0)
+        return face.family.toCaseFolded() + QLatin1Char('\n') + face.style.toCaseFolded();
+    return face.family.toCaseFolded() + QStringLiteral("\n%1 %2 %3").arg(face.weight).arg(face.slant).arg(face.width);
+}
+
+} // namespace
+
+QList<fontconfig::FaceName> facesNotInstalled(const QString &path)
+{
+    FontTable &t = table();
+    if (fontconfig::bringUpToDate())
+        fontconfigChanged();
+    if (t.installedFacesStale) {
+        t.installedFaces.clear();
+        for (const fontconfig::FaceName &face : fontconfig::installedFaceNames())
+            t.installedFaces.insert(faceKey(face));
+        t.installedFacesStale = false;
+    }
+    QList<fontconfig::FaceName> missing;
+    for (const fontconfig::FaceName &face : fontconfig::faceNamesOfFile(path)) {
+        if (!t.installedFaces.contains(faceKey(face)))
+            missing << face;
+    }
+    // Faces another opened file holds count as there already.
+    for (auto it = t.files.cbegin(); it != t.files.cend() && !missing.isEmpty(); ++it) {
+        if (it->count <= 0)
+            continue;
+        for (const fontconfig::FaceName &face : fontconfig::faceNamesOfFile(it.key()))
+            missing.removeIf([&](const fontconfig::FaceName &m) { return faceKey(m) == faceKey(face); });
+    }
+    return missing;
 }
 
 void notifyApplication()

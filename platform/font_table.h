@@ -11,6 +11,8 @@
 // family that is installed or already renderable. A load of a file whose
 // family is being drawn from another file (an installed copy replacing its
 // source) is handed to Qt at once, so the family stays drawable.
+#include "platform/fontconfig_fonts.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,6 +46,10 @@ bool isRenderable(const QString &path);
 // the families of loaded files, and "Default"; sorted case-insensitively.
 // Rebuilt on its first use after a notice, never before.
 QStringList installedFamilies();
+
+// The faces (family and style) of a font file that are neither installed nor
+// held by another loaded file; empty for a file that is no font.
+QList<fontconfig::FaceName> facesNotInstalled(const QString &path);
 
 // Tells the application that fonts changed: the list becomes stale.
 void notifyApplication();

@@ -39,6 +39,18 @@ QString firstStyle(FcPattern *pattern)
     return QString::fromUtf8(reinterpret_cast<const char *>(style));
 }
 
+int integerOf(FcPattern *pattern, const char *object)
+{
+    int value = -1;
+    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : -1;
+}
+
+FaceName faceNameOf(FcPattern *pattern)
+{
+    return {firstFamily(pattern), firstStyle(pattern), integerOf(pattern, FC_WEIGHT), integerOf(pattern, FC_SLANT),
+            integerOf(pattern, FC_WIDTH)};
+}
+
 // A font's bytes are read into one buffer kept from file to file: FreeType
 // maps a file it opens by path and unmaps it on close, and an unmapping costs
 // every processor a flush of its address cache, which made it the costly
@@ -99,15 +111,20 @@ bool isDrawable(FT_Face face)
 struct QueriedFaces {
     QStringList families;
     QString firstStyle;
+    QList<FaceName> faces;
 };
 
 void addFace(QueriedFaces &result, FcPattern *pattern, bool first)
 {
     const QString family = firstFamily(pattern);
+    const QString style = firstStyle(pattern);
     if (first)
-        result.firstStyle = firstStyle(pattern);
+        result.firstStyle = style;
     if (!family.isEmpty() && !result.families.contains(family))
         result.families << family;
+    const FaceName face = faceNameOf(pattern);
+    if (!family.isEmpty() && !result.faces.contains(face))
+        result.faces << face;
 }
 
 QueriedFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
@@ -233,6 +250,23 @@ QStringList installedFaceFamilies()
     return families;
 }
 
+QList<FaceName> installedFaceNames()
+{
+    FcConfig *config = FcConfigGetCurrent();
+    FcFontSet *system = FcConfigGetFonts(config, FcSetSystem);
+    if (!system)
+        return {};
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    const FontSetPtr listed(FcFontSetList(config, &system, 1, all, objects));
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    QList<FaceName> faces;
+    for (int i = 0; listed && i < listed->nfont; ++i)
+        faces.append(faceNameOf(listed->fonts[i]));
+    return faces;
+}
+
 namespace {
 
 QueriedFaces facesOfFile(const QString &path)
@@ -286,6 +320,8 @@ QString canonicalFolder(const QString &folder)
 QStringList familiesOfFile(const QString &path) { return facesOfFile(path).families; }
 
 QString firstStyleOfFile(const QString &path) { return facesOfFile(path).firstStyle; }
+
+QList<FaceName> faceNamesOfFile(const QString &path) { return facesOfFile(path).faces; }
 
 QStringList fontFolders() { return strings(FcConfigGetFontDirs(FcConfigGetCurrent())); }
 

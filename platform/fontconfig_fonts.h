@@ -1,6 +1,7 @@
 #pragma once
 // What fontconfig knows: the installed faces, the faces inside a font file,
 // and re-reading its configuration when font folders changed.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,26 @@ QStringList installedFaceFamilies();
 // file whose first face FreeType cannot open with glyphs and a family
 // name, or draw a glyph of.
 QStringList familiesOfFile(const QString &path);
+
+// A face's first family and style names, as fontconfig gives them, and
+// what the style means: fontconfig's weight, slant and width (-1 when the
+// face spans a range, as a variable font's default face does). Style names
+// differ between makers ("Regular", "Book", "Roman") where these agree.
+struct FaceName {
+    QString family;
+    QString style;
+    int weight = -1;
+    int slant = -1;
+    int width = -1;
+    bool operator==(const FaceName &) const = default;
+};
+// Every face and named instance of a font file, each once, in face order;
+// empty for a file familiesOfFile refuses.
+QList<FaceName> faceNamesOfFile(const QString &path);
+
+// The first family and style names of every installed face (the system
+// set), with repeats.
+QList<FaceName> installedFaceNames();
 
 // The style name of a file's first face ("Regular", "Bold Italic"...);
 // empty for a broken file.

@@ -9,12 +9,16 @@ namespace gv::preview {
 
 struct Discovery {
     enum class Outcome {
-        SameCount,    // the load added no family: installed already, or not a font
-        Found,        // family holds the new family's name
+        SameCount,    // every face of the file is installed or opened already
+        Found,        // family holds the new family's name, or the family of a style not installed
         NoDifference, // counts differ but no position differs: neither listed nor reported
+        Installed,    // installed by Glyph Vane: a recorded copy, or a file of its bytes
+        Unusable,     // no font that can be read; reason says why
     };
     Outcome outcome = Outcome::SameCount;
     QString family;
+    QString installedAs; // Installed: the recorded copy
+    QString reason;      // Unusable: why, as a message's end
 };
 
 // Compares the two snapshots position by position. before gets one empty name
@@ -25,10 +29,18 @@ Discovery compareSnapshots(QStringList before, const QStringList &after,
                            const std::function<void()> &beforeEachComparison = {});
 
 // Loads path, tells the application, compares the family lists and unloads
-// path again, telling the application once more.
+// path again, telling the application once more. A file whose families are
+// all there is still new when one of its faces (family and style) is not:
+// the missing styles of an installed family can be installed.
 Discovery discoverFamily(const QString &path, const std::function<void()> &processPending = {});
 
-// The message-pane line for a file whose load changed nothing.
+// Why a file cannot be read as a font at all (missing, unreadable, not a
+// regular file), as a message's end; empty when it can be read.
+QString unreadableReason(const QString &path);
+
+// The message-pane line for each outcome that lists nothing.
 QString alreadyInstalledMessage(const QString &path);
+QString unusableMessage(const QString &path, const QString &reason);
+QString installedByGlyphVaneMessage(const QString &path, const QString &installedAs);
 
 } // namespace gv::preview

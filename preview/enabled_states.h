@@ -27,13 +27,16 @@ enum class StateChange {
     OpenFontsFirstListed, // the first entry joins the font list
     OpenFontsEndEmpty,    // nothing was listed
     OpenFontsEndWithEntries,
-    RemoveStart, // Remove Fonts and Clear List
+    OpenFontsFoundInstalled, // an entry is a font Glyph Vane installed earlier
+    RemoveStart,             // Remove Fonts and Clear List
     RemoveEnd,
     DeleteEmptied, // Delete Font removed the last entry
     InstallStart,
     InstallEnd,
+    InstallStopped, // a failure ended Install before any file was installed
     UninstallStart,
-    UninstallEnd, // before the Remove Fonts it runs
+    UninstallEnd,     // before the Remove Fonts it runs
+    UninstallStopped, // a failure ended Uninstall: the rest stays installed
 };
 
 enum class Change : unsigned char { Keep, On, Off };

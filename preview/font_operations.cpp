@@ -5,6 +5,7 @@
 #include "platform/fontconfig_dirs.h"
 #include "platform/fontconfig_fonts.h"
 #include "platform/ini_file.h"
+#include "platform/install_records.h"
 #include "platform/platform_error.h"
 #include "platform/registry.h"
 #include "platform/seams.h"
@@ -23,75 +24,45 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gv::preview {
 namespace {
 
 constexpr int kListItemHeight = 12;
 
-QString registryValueName(const QString &face) { return face + QStringLiteral(" (TrueType)"); }
-
-// Whether two files hold the same bytes; a file that cannot be read holds none.
-bool sameBytes(const QString &a, const QString &b)
+// The faces a file holds, as its install record keeps them; a file fontconfig
+// cannot read (it was listed, so it can) falls back to the entry's own.
+QList<installs::Face> facesOf(const FontEntry &entry)
 {
-    QFile fa(a);
-    QFile fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    constexpr qint64 kChunk = 1 << 16;
-    while (!fa.atEnd()) {
-        const QByteArray ca = fa.read(kChunk);
-        if (ca.isEmpty() || ca != fb.read(kChunk))
-            return false;
-    }
-    return true;
+    QList<installs::Face> faces;
+    for (const fonts::fontconfig::FaceName &face : fonts::fontconfig::faceNamesOfFile(entry.path))
+        faces.append({face.family, face.style});
+    if (faces.isEmpty())
+        faces.append({entry.family, entry.style});
+    return faces;
 }
 
-// Every file Install copied, or found already there with the same bytes:
-// value name the destination path, data the font value's name. Only these
-// files are Uninstall's to delete.
-// A failure is reported as the font value's, which is what the user asked for.
-void recordInstalledFile(const QString &destination, const QString &valueName)
+bool ownedByUser(const QString &path)
 {
-    try {
-        auto key = createRegistryKey(kInstalledFilesKey) ? RegistryKey::open(kInstalledFilesKey) : nullptr;
-        if (!key)
-            throw PlatformError(failedToSetData(valueName));
-        key->writeString(destination, valueName);
-        key->close();
-    } catch (const PlatformError &error) {
-        if (error.message() == failedToSetData(destination))
-            throw PlatformError(failedToSetData(valueName));
-        throw;
-    }
-}
-
-bool installedFileRecorded(const QString &path)
-{
-    auto key = RegistryKey::open(kInstalledFilesKey);
-    return key && key->valueExists(path);
-}
-
-void forgetInstalledFile(const QString &path)
-{
-    if (auto key = RegistryKey::open(kInstalledFilesKey))
-        key->deleteValue(path);
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid();
 }
 
 const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
 
 } // namespace
 
-bool isRegularStyle(const QString &style)
-{
-    static const QStringList regular{QStringLiteral("Regular"), QStringLiteral("Normal"), QStringLiteral("Book"),
-                                     QStringLiteral("Roman"),   QStringLiteral("Plain"),  QStringLiteral("Standard")};
-    return style.isEmpty() || regular.contains(style, Qt::CaseInsensitive);
-}
+QString faceName(const FontEntry &entry) { return installs::faceName({entry.family, entry.style}); }
 
-QString faceName(const FontEntry &entry)
+QString listText(const FontEntry &entry)
 {
-    return isRegularStyle(entry.style) ? entry.family : entry.family + QLatin1Char(' ') + entry.style;
+    return installs::isRegularStyle(entry.style) ? entry.family
+                                                 : entry.family + QStringLiteral(" \u00B7 ") + entry.style;
 }
 
 FontOperations::FontOperations(const Controls &controls, OperationRunner &runner) : m_c(controls), m_runner(runner) {}
@@ -163,9 +134,16 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
             fonts::ensureRenderable(entry.family);
         });
         // Every entry stores the same folder; storing it again would only
-        // repeat the same write, so it is stored with the first.
-        if (i == firstNew)
-            settings::writeInitialOpenDir(ini, openDir);
+        // repeat the same write, so it is stored with the first. A settings
+        // file another copy keeps locked costs only the remembered folder.
+        if (i == firstNew) {
+            try {
+                settings::writeInitialOpenDir(ini, openDir);
+            } catch (const PlatformError &error) {
+                m_runner.appendMessage(QStringLiteral("The folder of the opened fonts is not remembered: ") +
+                                       error.message() + kCrLf);
+            }
+        }
         selectFirstQuietly();
         m_c.previewEdit->moveCursor(QTextCursor::Start);
     }
@@ -178,6 +156,9 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     } else {
         m_c.fontList->setFocus();
         m_c.applyEnabledStates(StateChange::OpenFontsEndWithEntries);
+        if (std::any_of(m_openedFonts.cbegin(), m_openedFonts.cend(),
+                        [](const FontEntry &entry) { return !entry.installedAs.isEmpty(); }))
+            m_c.applyEnabledStates(StateChange::OpenFontsFoundInstalled);
     }
 }
 
@@ -204,12 +185,17 @@ void FontOperations::discoverFamily(const QString &path)
     case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf); break;
     case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;
     case Discovery::Outcome::NoDifference: break;
+    case Discovery::Outcome::Installed:
+        m_runner.appendMessage(installedByGlyphVaneMessage(path, found.installedAs) + kCrLf);
+        m_openedFonts.append({found.family, path, fonts::styleInFile(path), found.installedAs});
+        break;
+    case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(path, found.reason) + kCrLf); break;
     }
 }
 
 void FontOperations::listEntry(const FontEntry &entry)
 {
-    auto *item = new QListWidgetItem(entry.family);
+    auto *item = new QListWidgetItem(listText(entry));
     item->setSizeHint(QSize(0, kListItemHeight));
     m_c.fontList->addItem(item);
     m_c.fontList->setToolTip(QString::number(m_c.fontList->count()));
@@ -242,10 +228,11 @@ void FontOperations::installFonts()
             if (target.installedAny)
                 fonts::broadcast(target.folder, &OperationRunner::processPendingMessages);
         };
+        bool stopped = false;
         try {
-            for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+            for (qsizetype i = 0; i < m_openedFonts.size() && !stopped; ++i) {
                 const FontEntry entry = m_openedFonts.at(i);
-                installEntry(entry, target);
+                stopped = !installEntry(entry, target);
                 OperationRunner::processPendingMessages();
             }
         } catch (...) {
@@ -253,44 +240,72 @@ void FontOperations::installFonts()
             throw;
         }
         tell();
-        m_c.applyEnabledStates(StateChange::InstallEnd);
+        // A run the records stopped can be tried again for what it did not install.
+        m_c.applyEnabledStates(stopped && !target.installedAny ? StateChange::InstallStopped : StateChange::InstallEnd);
     });
 }
 
-void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
+bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
 {
     const QString &folder = target.folder;
     const QString fileName = fileNameOf(entry.path);
     const QString destination = pathInFolder(folder, fileName);
     const QString face = faceName(entry);
-    const QString notInstalled = fileName + QStringLiteral(" not installed as ") + face +
-                                 QStringLiteral(" in folder ") + folder + QStringLiteral(": ");
+    const auto notInstalled = [&](const QString &why) {
+        m_runner.appendMessage(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
+                               folder + QStringLiteral(": ") + why + kCrLf);
+    };
     // An empty box or a relative path would resolve against the working
     // directory (for root, "/"): the font would land wherever that is.
     if (!folder.startsWith(QLatin1Char('/'))) {
-        m_runner.appendMessage(notInstalled + QStringLiteral("the install folder must be a full path") + kCrLf);
-        return;
+        notInstalled(QStringLiteral("the install folder must be a full path"));
+        return true;
     }
-    const int copyError = files::copyNoReplace(entry.path, destination);
-    // A value must never name a file that is not there: without a file at the
-    // destination the entry is reported as not installed.
-    if (!QFileInfo(destination).isFile()) {
-        m_runner.appendMessage(notInstalled + files::errorText(copyError ? copyError : ENOENT) + kCrLf);
-        return;
+    // What another user can write to, they can swap under the user's programs.
+    if (const QString shared = files::sharedFolderReason(folder); !shared.isEmpty()) {
+        notInstalled(shared);
+        return true;
     }
-    // A file that stood there already is the user's: it is registered only
-    // when it is this very font, as a copy onto itself is.
-    if (copyError != 0 && !sameBytes(entry.path, destination)) {
-        m_runner.appendMessage(notInstalled + QStringLiteral("a different file of that name is already there") + kCrLf);
-        return;
+    if (files::isTemporaryName(fileName)) {
+        notInstalled(QStringLiteral("its name is the one Glyph Vane gives unfinished copies"));
+        return true;
     }
-    const QString valueName = registryValueName(face);
-    recordInstalledFile(destination, valueName);
-    auto key = RegistryKey::open(kFontsKey);
-    if (!key)
-        throw PlatformError(failedToSetData(valueName));
-    key->writeString(valueName, destination);
-    key->close();
+    installs::InstalledFile record{destination, folder, facesOf(entry), true, {}};
+    bool alreadyThere = false;
+    try {
+        files::StagedCopy copy(entry.path, destination);
+        int error = copy.error();
+        if (error == 0)
+            error = installs::recordThenPublish(
+                [&] {
+                    record.sha256 = copy.sha256();
+                    return record;
+                }(),
+                [&copy] { return copy.publish(); });
+        if (error == EEXIST) {
+            // A file stood there already: it is the user's, and taken as this
+            // font only when it is this very font; never deleted by Uninstall
+            // unless an earlier Install copied it.
+            const QByteArray there = installs::fileDigest(destination);
+            if (!ownedByUser(destination) || there.isEmpty() || there != installs::fileDigest(entry.path)) {
+                notInstalled(QStringLiteral("a different file of that name is already there"));
+                return true;
+            }
+            const std::optional<installs::InstalledFile> known = installs::findRecord(destination);
+            alreadyThere = !(known && known->copied && known->sha256 == there);
+            if (alreadyThere) {
+                record.copied = false;
+                record.sha256 = there;
+                installs::recordThenPublish(record, [] { return 0; });
+            }
+        } else if (error != 0) {
+            notInstalled(files::errorText(error));
+            return true;
+        }
+    } catch (const PlatformError &error) {
+        notInstalled(error.message());
+        return false;
+    }
     // Other programs read only the folders in fontconfig's configuration; the
     // folder goes there before the cache refresh, after the file, so that an
     // Uninstall in another copy that finds the folder empty cannot undo it.
@@ -302,10 +317,15 @@ void FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     fonts::unload(entry.path);
     fonts::load(destination);
     target.installedAny = true;
-    QString line = fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
+    QString line = alreadyThere
+                       ? fileName + QStringLiteral(" was already in folder ") + folder +
+                             QStringLiteral(" and is installed as ") + face +
+                             QStringLiteral("; Uninstall will leave the file there")
+                       : fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
     if (!target.unseenReason.isEmpty())
         line += QStringLiteral(", but other programs will not see it: ") + target.unseenReason;
     m_runner.appendMessage(line + kCrLf);
+    return true;
 }
 
 void FontOperations::uninstallFonts()
@@ -319,10 +339,11 @@ void FontOperations::uninstallFonts()
         // Qt's font database changes after that.
         const fonts::QtFontChangesHeld held;
         // Told once, after the last entry, as Install does.
+        bool stopped = false;
         try {
-            for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
+            for (qsizetype i = 0; i < m_openedFonts.size() && !stopped; ++i) {
                 const FontEntry entry = m_openedFonts.at(i);
-                uninstallEntry(entry, folder);
+                stopped = !uninstallEntry(entry, folder);
                 OperationRunner::processPendingMessages();
             }
         } catch (...) {
@@ -330,6 +351,11 @@ void FontOperations::uninstallFonts()
             throw;
         }
         fonts::broadcast(folder, &OperationRunner::processPendingMessages);
+        if (stopped) {
+            // The entries not reached stay installed and listed, to be tried again.
+            m_c.applyEnabledStates(StateChange::UninstallStopped);
+            return;
+        }
         // Re-reading fontconfig and starting a process are a frame or two each.
         OperationRunner::processPendingMessages();
         // The old desktop refresh has no window to go to here; the lookup finds none.
@@ -341,66 +367,49 @@ void FontOperations::uninstallFonts()
     });
 }
 
-void FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder)
+bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder)
 {
     const QString fileName = fileNameOf(entry.path);
     const QString face = faceName(entry);
-    // The face's own value, or the family's value an earlier version wrote
-    // for every face; either is this entry's only while it names a file of
-    // this entry's name, so uninstalling one style never takes another's.
-    QStringList names{registryValueName(face)};
-    if (face != entry.family)
-        names << registryValueName(entry.family);
-    QString registered;
-    QString registeredName;
-    if (auto key = RegistryKey::open(kFontsKey)) {
-        for (const QString &name : std::as_const(names)) {
-            const QString data = key->readString(name);
-            if (!data.isEmpty() && fileNameOf(data) == fileName) {
-                // The value goes (and reaches the disk) before the file: a
-                // value must never name a missing file. One that cannot be
-                // removed keeps the font installed, file and all.
-                if (!key->deleteValue(name) && key->valueExists(name)) {
-                    m_runner.appendMessage(data + QStringLiteral(" not removed as font ") + face +
-                                           QStringLiteral(": the registry could not be written, so the file stays") +
-                                           kCrLf);
-                    return;
-                }
-                registered = data;
-                registeredName = name;
-                break;
-            }
-        }
-        key->close();
+    // A font opened as an earlier install is uninstalled where that install put it.
+    const QString installed = entry.installedAs.isEmpty() ? pathInFolder(folder, fileName) : entry.installedAs;
+    fonts::unload(installed);
+    installs::RemovalResult removal;
+    try {
+        removal = installs::forgetAndDelete(installed, files::deleteFile);
+    } catch (const PlatformError &error) {
+        fonts::load(installed);
+        m_runner.appendMessage(installed + QStringLiteral(" not removed as font ") + face + QStringLiteral(": ") +
+                               error.message() + kCrLf);
+        return false;
     }
-    const QString unloaded = pathInFolder(folder, fileName);
-    fonts::unload(unloaded);
-    QString line = registered + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face + QLatin1Char(' ');
-    int deleteError = 0;
-    // A file is deleted only when Install put it there, or it is this very
-    // font: never a different file that happens to carry the name.
-    if (!registered.isEmpty() && (installedFileRecorded(registered) || sameBytes(entry.path, registered))) {
-        deleteError = files::deleteFile(registered);
-        // The record goes after the file: a run cut short between the two
-        // leaves a record of a missing file, never a file nobody may delete.
-        if (deleteError == 0 || deleteError == ENOENT)
-            forgetInstalledFile(registered);
-        if (deleteError == 0)
-            forgetFolderIfEmpty(folderOfFile(registered));
-        // A file that stays is still installed: its value comes back.
-        if (deleteError != 0 && deleteError != ENOENT) {
-            auto key = RegistryKey::open(kFontsKey);
-            if (!key)
-                throw PlatformError(failedToSetData(registeredName));
-            key->writeString(registeredName, registered);
-            key->close();
-            if (registered == unloaded)
-                fonts::load(registered);
-        }
+    const auto kept = [&](const QString &why) {
+        m_runner.appendMessage(installed + QStringLiteral(" kept as font ") + face + QStringLiteral(": ") + why +
+                               kCrLf);
+    };
+    switch (removal.outcome) {
+    case installs::Removal::NoRecord:
+        m_runner.appendMessage(fileName + QStringLiteral(" not uninstalled as ") + face +
+                               QStringLiteral(" from folder ") + folder +
+                               QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
+        break;
+    case installs::Removal::NotCopied:
+        kept(QStringLiteral("it was in the folder before Glyph Vane installed it"));
+        break;
+    case installs::Removal::Changed: kept(QStringLiteral("it changed since Glyph Vane copied it")); break;
+    case installs::Removal::Deleted:
+        forgetFolderIfEmpty(folderOfFile(removal.record.path));
+        m_runner.appendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
+                               QLatin1Char(' ') + kCrLf);
+        break;
+    case installs::Removal::DeleteFailed:
+        // A file that stays is still installed, and still shown.
+        fonts::load(installed);
+        m_runner.appendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
+                               QLatin1Char(' ') + files::errorText(removal.error) + kCrLf);
+        break;
     }
-    if (deleteError != 0)
-        line += files::errorText(deleteError);
-    m_runner.appendMessage(line + kCrLf);
+    return true;
 }
 
 void FontOperations::forgetFolderIfEmpty(const QString &folder)

@@ -25,16 +25,12 @@ namespace gv::preview {
 
 class OperationRunner;
 
-// The program's own key: the files Install copied or found identical, which
-// are the only ones Uninstall deletes.
-inline const QString kInstalledFilesKey =
-    QStringLiteral("HKEY_CURRENT_USER\\Software\\Quillmere\\Glyph Vane\\Installed Files");
-
-// Whether a style name is a family's regular face ("Regular", "Book"...).
-bool isRegularStyle(const QString &style);
 // A face as desktops name it: the family for the regular face, else
 // "<family> <style>".
 QString faceName(const FontEntry &entry);
+// An entry's row in the font list: its family, and beside it any style but
+// the regular one, so the styles of one family tell apart.
+QString listText(const FontEntry &entry);
 
 class FontOperations {
 public:
@@ -84,8 +80,9 @@ private:
         QString unseenReason; // why other programs will not see it; empty when they do
         bool installedAny = false;
     };
-    void installEntry(const FontEntry &entry, InstallFolder &target);
-    void uninstallEntry(const FontEntry &entry, const QString &folder);
+    // Each is false when a failure of the records stops the run (its line says why).
+    bool installEntry(const FontEntry &entry, InstallFolder &target);
+    bool uninstallEntry(const FontEntry &entry, const QString &folder);
     static void forgetFolderIfEmpty(const QString &folder);
     void unloadListedFonts();
 

@@ -703,7 +703,7 @@ void PreviewWindow::onFontListClicked()
     if (!through.found())
         return;
     selectPreviewRange(text, through.start, through.length);
-    selectPreviewRange(text, through.start, int(fontList->item(k)->text().size()));
+    selectPreviewRange(text, through.start, int(entry.family.size()));
 }
 
 namespace {

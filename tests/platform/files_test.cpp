@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gv::files {
@@ -22,21 +23,26 @@ QStringList folderEntries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-TEST(Files, CopyMakesAnIdenticalFileWithTheSourcesPermissions)
+// The installed copy is the user's: readable by all, writable by nobody
+// else, whatever bits the source had.
+TEST(Files, CopyMakesAnIdenticalFileWrittenOnlyByTheUser)
 {
     QByteArray bytes;
     for (int i = 0; i < 200000; ++i)
         bytes += char(i * 7);
-    test::writeFile(inWork("source.ttf"), bytes);
-    QFile::setPermissions(inWork("source.ttf"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QDir().mkpath(inWork("fonts"));
-
-    EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("fonts/source.ttf")), 0);
-    EXPECT_EQ(test::readFile(inWork("fonts/source.ttf")), bytes);
-    EXPECT_EQ(QFileInfo(inWork("fonts/source.ttf")).permissions() & 0x0FFF,
-              QFileInfo(inWork("source.ttf")).permissions() & 0x0FFF);
-    EXPECT_EQ(folderEntries(inWork("fonts")), QStringList{QStringLiteral("source.ttf")});
+    for (const mode_t mode : {0600, 0777, 0444}) {
+        test::writeFile(inWork("source.ttf"), bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(inWork("source.ttf")).constData(), mode), 0);
+        EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("fonts/source.ttf")), 0);
+        EXPECT_EQ(test::readFile(inWork("fonts/source.ttf")), bytes);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(inWork("fonts/source.ttf")).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << "source mode " << std::oct << mode;
+        EXPECT_EQ(folderEntries(inWork("fonts")), QStringList{QStringLiteral("source.ttf")});
+        QFile::remove(inWork("fonts/source.ttf"));
+        QFile::setPermissions(inWork("source.ttf"), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST(Files, CopyNeverReplacesAnExistingFile)
@@ -88,15 +94,22 @@ TEST(Files, CopyIntoAReadOnlyFolderIsRefused)
 }
 
 // What a killed copy leaves is removed, and nothing else: not a temporary
-// whose writer still holds its lock, not a folder, not another hidden file.
+// whose writer still holds its lock, not a folder, not another hidden file,
+// not a user's font whose name only begins like a temporary's.
 TEST(Files, AbandonedTemporariesAndOnlyThoseAreRemoved)
 {
-    QDir().mkpath(inWork("fonts/.glyphvane-copy-7-folder"));
-    const QStringList kept{".glyphvane-copy-7-folder", ".glyphvane-copy-8-alive", ".other-hidden", "font.ttf"};
-    for (const char *name : {".glyphvane-copy-8-alive", ".other-hidden", "font.ttf", ".glyphvane-copy-9-killed",
-                             ".glyphvane-copy-killed-by-an-older-build"})
+    QDir().mkpath(inWork("fonts/.glyphvane-copy-7-folder.partial"));
+    const QStringList kept{".glyphvane-copy-1-AAAAAA.ttf",
+                           ".glyphvane-copy-7-folder.partial",
+                           ".glyphvane-copy-8-alive0.partial",
+                           ".glyphvane-copy-9-killed",
+                           ".other-hidden",
+                           "font.ttf"};
+    for (const char *name :
+         {".glyphvane-copy-8-alive0.partial", ".other-hidden", "font.ttf", ".glyphvane-copy-9-killed",
+          ".glyphvane-copy-1-AAAAAA.ttf", ".glyphvane-copy-9-kiLLed.partial", ".glyphvane-copy-12-a1B2c3.partial"})
         test::writeFile(inWork("fonts/") + QLatin1String(name), "partial");
-    const int alive = ::open(QFile::encodeName(inWork("fonts/.glyphvane-copy-8-alive")).constData(), O_RDONLY);
+    const int alive = ::open(QFile::encodeName(inWork("fonts/.glyphvane-copy-8-alive0.partial")).constData(), O_RDONLY);
     ASSERT_EQ(::flock(alive, LOCK_EX), 0); // as a writer still copying holds it
 
     EXPECT_EQ(removeAbandonedTemporaries(inWork("fonts")), 2);
@@ -107,9 +120,39 @@ TEST(Files, AbandonedTemporariesAndOnlyThoseAreRemoved)
     ::close(alive);
     test::writeFile(inWork("source.ttf"), "font");
     EXPECT_EQ(copyNoReplace(inWork("source.ttf"), inWork("fonts/new.ttf")), 0);
-    EXPECT_EQ(folderEntries(inWork("fonts")),
-              (QStringList{".glyphvane-copy-7-folder", ".other-hidden", "font.ttf", "new.ttf"}));
+    QStringList after = kept;
+    after.removeAll(".glyphvane-copy-8-alive0.partial");
+    after << "new.ttf";
+    after.sort();
+    EXPECT_EQ(folderEntries(inWork("fonts")), after);
     EXPECT_EQ(removeAbandonedTemporaries(inWork("no-such-folder")), 0);
+}
+
+TEST(Files, TemporaryNamesAreRecognisedWhole)
+{
+    for (const char *name : {".glyphvane-copy-1-AAAAAA.partial", ".glyphvane-copy-4242-x9Y8z7.partial"})
+        EXPECT_TRUE(isTemporaryName(QLatin1String(name))) << name;
+    for (const char *name : {".glyphvane-copy-1-AAAAAA.ttf", ".glyphvane-copy-1-AAAAAA",
+                             ".glyphvane-copy-x-AAAAAA.partial", ".glyphvane-copy-1-AAAAA.partial",
+                             "a.glyphvane-copy-1-AAAAAA.partial", ".glyphvane-copy-1-AAAAAA.partial.ttf"})
+        EXPECT_FALSE(isTemporaryName(QLatin1String(name))) << name;
+}
+
+TEST(Files, AFolderOtherUsersCanWriteIsNamedShared)
+{
+    const struct {
+        mode_t mode;
+        bool shared;
+    } cases[] = {{0755, false}, {0700, false}, {0777, true}, {01777, true}, {0757, true}};
+    for (const auto &c : cases) {
+        QDir().mkpath(inWork("folder"));
+        ASSERT_EQ(::chmod(QFile::encodeName(inWork("folder")).constData(), c.mode), 0);
+        EXPECT_EQ(!sharedFolderReason(inWork("folder")).isEmpty(), c.shared) << std::oct << c.mode;
+    }
+    // A group of the user's own is no one else's.
+    ASSERT_EQ(::chmod(QFile::encodeName(inWork("folder")).constData(), 0775), 0);
+    EXPECT_TRUE(sharedFolderReason(inWork("folder")).isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(inWork("folder")).constData(), 0755), 0);
 }
 
 TEST(Files, DeleteReturnsTheErrorCode)

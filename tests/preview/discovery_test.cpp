@@ -69,7 +69,7 @@ TEST(Discovery, MessageNamesTheFileWithoutItsFolder)
               "Font \"dejavu_sans_clash.ttf\" may be already installed.");
 }
 
-TEST(Discovery, ACutOffFontIsNoFamilyButTheAlreadyInstalledLine)
+TEST(Discovery, ACutOffFontIsNoFamilyAndSaysItIsNoFont)
 {
     // fontconfig names a face whose names it cannot read after its file; the
     // first 2,000 bytes of a font are such a face.
@@ -87,19 +87,20 @@ TEST(Discovery, ACutOffFontIsNoFamilyButTheAlreadyInstalledLine)
     const QString cut = cutOff(whole, "cut_alpha.ttf");
     QList<Case> cases{
         {"the whole font", whole, Outcome::Found},
-        {"its first 2,000 bytes (glyphs there, names not)", cut, Outcome::SameCount},
+        {"its first 2,000 bytes (glyphs there, names not)", cut, Outcome::Unusable},
     };
     const QString dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (QFile::exists(dejaVu))
-        cases.append({"the first 2,000 bytes of a real font", cutOff(dejaVu, "cut_dejavu.ttf"), Outcome::SameCount});
+        cases.append({"the first 2,000 bytes of a real font", cutOff(dejaVu, "cut_dejavu.ttf"), Outcome::Unusable});
     for (const auto &c : cases) {
         EXPECT_EQ(discoverFamily(c.path).outcome, c.outcome) << c.what;
-        EXPECT_EQ(gv::fonts::familiesInFile(c.path).isEmpty(), c.outcome == Outcome::SameCount) << c.what;
+        EXPECT_EQ(gv::fonts::familiesInFile(c.path).isEmpty(), c.outcome == Outcome::Unusable) << c.what;
     }
 
     gv::test::PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::test::openFonts(seams, {cut, whole});
     ASSERT_EQ(prev->openedFonts().size(), 1);
     EXPECT_EQ(prev->openedFonts()[0].path, whole);
-    EXPECT_EQ(gv::test::messageLines(prev), QStringList{alreadyInstalledMessage(cut)});
+    EXPECT_EQ(gv::test::messageLines(prev),
+              QStringList{unusableMessage(cut, QStringLiteral("it is not a font file that can be read"))});
 }

@@ -1,9 +1,10 @@
 // Install Fonts and Uninstall Fonts with the generated fonts, a temporary
-// data folder and the registry store in it.
+// data folder and the install records in it.
 #include "tests/preview/preview_fixture.h"
 
 #include "platform/font_table.h"
 #include "platform/fontconfig_dirs.h"
+#include "platform/install_records.h"
 #include "platform/registry.h"
 #include "preview/font_operations.h"
 #include "table/table_controls.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace gv::preview;
@@ -26,10 +28,11 @@ using namespace gv::test;
 
 namespace {
 
-QString registered(const QString &family)
+// The file recorded for a face's registration name, as earlier versions named it.
+QString registered(const QString &face)
 {
-    auto key = gv::RegistryKey::open(gv::kFontsKey);
-    return key && key->valueExists(family + " (TrueType)") ? key->readString(family + " (TrueType)") : "<none>";
+    const QString path = gv::installs::pathOfValue(face + " (TrueType)");
+    return path.isEmpty() ? "<none>" : path;
 }
 
 // A window with files opened (names from the test fonts, or full paths) and
@@ -83,13 +86,13 @@ TEST(InstallFonts, AFolderEndingInASlashGivesTwoSeparatorsEverywhere)
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
     const QString destination = folder + "/plain_gamma_glyph_test.ttf";
-    EXPECT_EQ(registered("Gamma Glyph Test"), destination);
+    EXPECT_EQ(registered("Gamma Glyph Test"), QDir::cleanPath(destination));
     EXPECT_EQ(gv::fonts::loadCount(destination), 1);
     EXPECT_EQ(messageLines(prev),
               QStringList{"plain_gamma_glyph_test.ttf installed as Gamma Glyph Test in folder " + folder});
 }
 
-TEST(InstallFonts, AFileInsideTheInstallFolderIsRegisteredWhereItLies)
+TEST(InstallFonts, AFileInsideTheInstallFolderIsRegisteredWhereItLiesAndKeptByUninstall)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("own");
@@ -102,7 +105,14 @@ TEST(InstallFonts, AFileInsideTheInstallFolderIsRegisteredWhereItLies)
     EXPECT_EQ(gv::fonts::loadCount(source), 1); // unloaded and loaded again
     EXPECT_EQ(readFile(source), bytes);
     EXPECT_EQ(messageLines(prev),
-              QStringList{"plain_delta_glyph_test.ttf installed as Delta Glyph Test in folder " + folder});
+              QStringList{"plain_delta_glyph_test.ttf was already in folder " + folder +
+                          " and is installed as Delta Glyph Test; Uninstall will leave the file there"});
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(readFile(source), bytes) << "the user's own file is never deleted";
+    EXPECT_EQ(
+        messageLines(prev),
+        QStringList{source + " kept as font Delta Glyph Test: it was in the folder before Glyph Vane installed it"});
+    EXPECT_EQ(registered("Delta Glyph Test"), "<none>");
 }
 
 TEST(InstallFonts, AFileAlreadyThereIsRegisteredOnlyWhenItHoldsTheSameBytes)
@@ -127,13 +137,14 @@ TEST(InstallFonts, AFileAlreadyThereIsRegisteredOnlyWhenItHoldsTheSameBytes)
         EXPECT_EQ(readFile(destination), existing) << c.what;
         EXPECT_EQ(registered("Alpha Glyph Test"), c.installed ? destination : "<none>") << c.what;
         const QString line = c.installed
-                                 ? "plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder
+                                 ? "plain_alpha_glyph_test.ttf was already in folder " + folder +
+                                       " and is installed as Alpha Glyph Test; Uninstall will leave the file there"
                                  : "plain_alpha_glyph_test.ttf not installed as Alpha Glyph Test in folder " + folder +
                                        ": a different file of that name is already there";
         EXPECT_EQ(messageLines(prev).value(0), line) << c.what;
-        // Uninstall takes only what Install took.
+        // Install copied neither, so Uninstall deletes neither: the file was the user's.
         prev->onUninstallFontsClicked();
-        EXPECT_EQ(QFile::exists(destination), !c.installed) << c.what;
+        EXPECT_EQ(readFile(destination), existing) << c.what;
         gv::app::destroyWindows();
     }
 }
@@ -226,26 +237,37 @@ TEST(InstallFonts, TheUsersFontsFolderIsMadeWhenItIsMissing)
     EXPECT_TRUE(QFileInfo::exists(gv::userFontsFolder() + "/plain_alpha_glyph_test.ttf"));
 }
 
-TEST(InstallFonts, AValueThatCannotBeWrittenStopsAtThatEntry)
+// A copy that cannot be recorded is not made: the run stops with a line
+// that names the cause, and the window can try again.
+TEST(InstallFonts, RecordsThatCannotBeWrittenStopTheRunWithNoCopyLeft)
 {
     PreviewSeams seams;
-    const QString folder = makeFolder("nokey");
+    const QString folder = makeFolder("unrecorded");
     gv::preview::PreviewWindow *prev =
         openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
-    ASSERT_TRUE(gv::deleteRegistryKey(gv::kFontsKey));
+    const QByteArray damaged = "{\"format\":\"glyphvane-installed-fonts\",\"vers";
+    QDir().mkpath(QFileInfo(gv::installs::recordsFilePath()).absolutePath());
+    writeFile(gv::installs::recordsFilePath(), damaged);
     prev->onInstallFontsClicked();
-    EXPECT_EQ(seams.errors, QStringList{"Failed to set data for 'Alpha Glyph Test (TrueType)'"});
-    EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf")); // copied, not registered
-    EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
-    EXPECT_EQ(gv::fonts::loadCount(folder + "/plain_alpha_glyph_test.ttf"), 0);
-    EXPECT_TRUE(messageLines(prev).isEmpty());
-    // Remove and Install off, the box still on, Uninstall as it was.
-    const std::array<bool, 9> states{false, false, false, false, false, false, true, true, true};
+    EXPECT_TRUE(seams.errors.isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(readFile(gv::installs::recordsFilePath()), damaged);
+    const QStringList lines = messageLines(prev);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("plain_alpha_glyph_test.ttf not installed as Alpha Glyph Test in folder " + folder +
+                                    ": The install records "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("damaged")) << lines[0].toStdString();
+    EXPECT_EQ(gv::fonts::loadedPaths(),
+              (QStringList{testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")}));
+    // As Open left it: Install and Remove on again, Uninstall off.
+    const std::array<bool, 9> states{false, false, true, true, false, false, true, true, true};
     EXPECT_EQ(enabledStates(prev), states);
-    // The context menu still empties the list.
-    prev->clearListAction->trigger();
-    EXPECT_TRUE(prev->openFontsButton->isEnabled());
-    EXPECT_EQ(prev->fontList->count(), 0);
+
+    QFile::remove(gv::installs::recordsFilePath());
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(enabledStates(prev), kAfterInstall);
+    EXPECT_EQ(registered("Beta Glyph Test"), folder + "/plain_beta_glyph_test.ttf");
 }
 
 TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
@@ -296,38 +318,47 @@ TEST(InstallFonts, EveryFaceOfAFamilyHasItsOwnValueAndIsUninstalledByItself)
     EXPECT_EQ(registered("Duo Glyph Test Bold"), "<none>");
 }
 
-TEST(UninstallFonts, AFamilyValueOfAnEarlierVersionIsFoundAndTheUsersOwnFileKept)
+// What an earlier version recorded is carried over: a file it copied is
+// uninstalled, a file only its font values name is left alone.
+TEST(UninstallFonts, WhatAnEarlierVersionInstalledIsUninstalledAndTheUsersOwnFileKept)
 {
-    // Earlier versions wrote one value per family, naming the face installed last,
-    // and kept no record of the files they copied.
     const struct {
         const char *what;
-        const char *bytesOf; // the file standing at the registered path
-        bool deleted;
-    } cases[] = {
-        {"the face's own file", "duo_glyph_test_bold.ttf", true},
-        {"another file of that name", "plain_beta_glyph_test.ttf", false},
-    };
+        bool inItsCopiedFiles;
+    } cases[] = {{"a file it copied", true}, {"a file it only named", false}};
     for (const auto &c : cases) {
         PreviewSeams seams;
-        const QString folder = makeFolder(QString("old-%1").arg(c.deleted));
+        // Each case is a data folder an earlier version left.
+        QFile::remove(gv::installs::recordsFilePath());
+        QFile::remove(gv::registryFilePath());
+        const QString folder = makeFolder(QString("old-%1").arg(c.inItsCopiedFiles));
         const QString file = folder + "/duo_glyph_test_bold.ttf";
-        QFile::copy(testFont(c.bytesOf), file);
+        QFile::copy(testFont("duo_glyph_test_bold.ttf"), file);
         {
             auto key = gv::RegistryKey::open(gv::kFontsKey);
-            key->writeString("Duo Glyph Test (TrueType)", file);
+            key->writeString("Duo Glyph Test Bold (TrueType)", file);
             key->close();
+        }
+        const QString copiedFiles = "HKEY_CURRENT_USER\\Software\\Quillmere\\Glyph Vane\\Installed Files";
+        if (c.inItsCopiedFiles) {
+            ASSERT_TRUE(gv::createRegistryKey(copiedFiles));
+            gv::RegistryKey::open(copiedFiles)->writeString(file, "Duo Glyph Test Bold (TrueType)");
         }
         gv::preview::PreviewWindow *prev =
             openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
         prev->uninstallFontsButton->setEnabled(true);
         prev->onUninstallFontsClicked();
-        // The regular face's value names another face's file: not the regular entry's.
-        EXPECT_EQ(messageLines(prev),
-                  (QStringList{" Removed  as font Duo Glyph Test ", file + " Removed  as font Duo Glyph Test Bold "}))
+        const QString bold = c.inItsCopiedFiles
+                                 ? file + " Removed  as font Duo Glyph Test Bold "
+                                 : file + " kept as font Duo Glyph Test Bold: it was in the folder before Glyph Vane "
+                                          "installed it";
+        EXPECT_EQ(messageLines(prev), (QStringList{"duo_glyph_test_regular.ttf not uninstalled as Duo Glyph Test from "
+                                                   "folder " +
+                                                       folder + ": Glyph Vane did not install it there",
+                                                   bold}))
             << c.what;
-        EXPECT_EQ(registered("Duo Glyph Test"), "<none>") << c.what;
-        EXPECT_EQ(QFile::exists(file), !c.deleted) << c.what;
+        EXPECT_EQ(registered("Duo Glyph Test Bold"), "<none>") << c.what;
+        EXPECT_EQ(QFile::exists(file), !c.inItsCopiedFiles) << c.what;
         gv::app::destroyWindows();
     }
 }
@@ -340,11 +371,13 @@ TEST(UninstallFonts, AnEntryNeverRegisteredDeletesNothing)
     writeFile(folder + "/plain_gamma_glyph_test.ttf", "someone else's file");
     prev->uninstallFontsButton->setEnabled(true);
     prev->onUninstallFontsClicked();
-    EXPECT_EQ(messageLines(prev), QStringList{" Removed  as font Gamma Glyph Test "});
+    EXPECT_EQ(messageLines(prev), QStringList{"plain_gamma_glyph_test.ttf not uninstalled as Gamma Glyph Test from "
+                                              "folder " +
+                                              folder + ": Glyph Vane did not install it there"});
     EXPECT_EQ(readFile(folder + "/plain_gamma_glyph_test.ttf"), "someone else's file");
 }
 
-TEST(UninstallFonts, AFileThatCannotBeDeletedShowsTheSystemsText)
+TEST(UninstallFonts, ACopyDeletedByHandIsForgotten)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("gone");
@@ -352,12 +385,13 @@ TEST(UninstallFonts, AFileThatCannotBeDeletedShowsTheSystemsText)
     prev->onInstallFontsClicked();
     QFile::remove(folder + "/plain_alpha_glyph_test.ttf");
     prev->onUninstallFontsClicked();
-    EXPECT_EQ(messageLines(prev), QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "
-                                                       "No such file or directory"});
+    EXPECT_EQ(messageLines(prev),
+              QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "});
+    EXPECT_EQ(registered("Alpha Glyph Test"), "<none>");
 }
 
-// The value goes before the file; a file that then cannot be deleted gets
-// its value back, so no copy Install made is left unregistered.
+// A copy that cannot be deleted keeps its record, so a later Uninstall may
+// still take it.
 TEST(UninstallFonts, AFileThatStaysKeepsItsValueAndItsRecord)
 {
     const PermissionBitsBind bitsBind;
@@ -376,8 +410,6 @@ TEST(UninstallFonts, AFileThatStaysKeepsItsValueAndItsRecord)
     EXPECT_TRUE(QFile::exists(installed));
     EXPECT_EQ(registered("Alpha Glyph Test"), installed);
     EXPECT_EQ(gv::fonts::loadCount(installed), 1);
-    auto record = gv::RegistryKey::open(gv::preview::kInstalledFilesKey);
-    EXPECT_TRUE(record && record->valueExists(installed)) << "a later Uninstall may still delete it";
 }
 
 TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappen)
@@ -397,28 +429,65 @@ TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappe
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
 }
 
-TEST(UninstallFonts, AValueOfAnotherTypeStopsBeforeRemoveFonts)
+TEST(UninstallFonts, RecordsThatCannotBeReadStopBeforeRemoveFontsAndDeleteNothing)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("typed");
     gv::preview::PreviewWindow *prev =
         openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
-    {
-        auto key = gv::RegistryKey::open(gv::kFontsKey);
-        key->writeInteger("Beta Glyph Test (TrueType)", 7);
-        key->close();
-    }
+    writeFile(gv::installs::recordsFilePath(), "garbage");
     prev->onUninstallFontsClicked();
-    EXPECT_EQ(seams.errors, QStringList{"Invalid data type for 'Beta Glyph Test (TrueType)'"});
-    EXPECT_EQ(messageLines(prev),
-              QStringList{folder + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "});
+    EXPECT_TRUE(seams.errors.isEmpty());
+    const QStringList lines = messageLines(prev);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(folder + "/plain_alpha_glyph_test.ttf not removed as font Alpha Glyph Test: The "
+                                             "install records "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
+    EXPECT_TRUE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
     EXPECT_EQ(prev->fontList->count(), 2); // Remove Fonts did not run
     EXPECT_TRUE(seams.started.isEmpty());
-    const std::array<bool, 9> states{false, false, false, false, false, false, true, true, false};
+    // Uninstall can be tried again once the records are mended.
+    const std::array<bool, 9> states{false, false, true, false, true, false, true, true, false};
     EXPECT_EQ(enabledStates(prev), states);
     prev->clearListAction->trigger();
     EXPECT_TRUE(prev->openFontsButton->isEnabled());
+}
+
+// The same font installed into two folders is two installs: each Uninstall
+// takes its own folder's copy, never the other's.
+TEST(UninstallFonts, TheSameFontInTwoFoldersIsUninstalledFolderByFolder)
+{
+    PreviewSeams seams;
+    const QString a = makeFolder("a");
+    const QString b = makeFolder("b");
+    for (const QString &folder : {a, b}) {
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder)->onInstallFontsClicked();
+        gv::app::destroyWindows();
+    }
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, a);
+    prev->uninstallFontsButton->setEnabled(true);
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(messageLines(prev), QStringList{a + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "});
+    EXPECT_FALSE(QFile::exists(a + "/plain_alpha_glyph_test.ttf"));
+    EXPECT_TRUE(QFile::exists(b + "/plain_alpha_glyph_test.ttf"));
+    EXPECT_EQ(registered("Alpha Glyph Test"), b + "/plain_alpha_glyph_test.ttf");
+}
+
+// Another user could swap what lies in a folder they can write to.
+TEST(InstallFonts, AFolderOtherUsersCanWriteIsRefused)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"plain_alpha_glyph_test.ttf not installed as Alpha Glyph Test in folder " + folder +
+                          ": other users can write to the folder"});
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(registered("Alpha Glyph Test"), "<none>");
 }
 
 namespace {
@@ -509,4 +578,49 @@ TEST(InstallFonts, EndToEndTheFamilyIsSeenByFontconfigAndTheTableWindowUntilUnin
     EXPECT_FALSE(QFile::exists(gv::userFontsFolder() + "/long_name_glyph_test.ttf"));
     EXPECT_EQ(registered(family), "<none>");
     EXPECT_EQ(messageLines(prev).size(), 1);
+}
+
+// With one style of a family installed, its other styles are still new; and
+// a font Glyph Vane installed before is listed again as installed, so a
+// later run can uninstall it.
+TEST(InstallFonts, MissingStylesOfAnInstalledFamilyAreListedAndEarlierInstallsCanBeUninstalled)
+{
+    PreviewSeams seams;
+    const QString fonts = gv::userFontsFolder();
+    openForInstall(seams, {"duo_glyph_test_regular.ttf"}, fonts)->onInstallFontsClicked();
+    gv::app::destroyWindows();
+
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, fonts);
+    const QString installed = fonts + "/duo_glyph_test_regular.ttf";
+    ASSERT_EQ(prev->openedFonts().size(), 2);
+    EXPECT_EQ(prev->openedFonts()[0].installedAs, installed);
+    EXPECT_EQ(prev->openedFonts()[1].style, "Bold");
+    EXPECT_TRUE(prev->openedFonts()[1].installedAs.isEmpty());
+    EXPECT_EQ(prev->fontList->item(0)->text(), "Duo Glyph Test");
+    EXPECT_EQ(prev->fontList->item(1)->text(), QString::fromUtf8("Duo Glyph Test \u00B7 Bold"));
+    EXPECT_EQ(messageLines(prev), QStringList{"Font \"duo_glyph_test_regular.ttf\" is installed by Glyph Vane as " +
+                                              installed + "; Uninstall Fonts removes it."});
+    EXPECT_TRUE(prev->uninstallFontsButton->isEnabled());
+    EXPECT_TRUE(prev->installFontsButton->isEnabled());
+
+    prev->onUninstallFontsClicked();
+    EXPECT_FALSE(QFile::exists(installed));
+    EXPECT_EQ(messageLines(prev).value(0), installed + " Removed  as font Duo Glyph Test ");
+    EXPECT_EQ(registered("Duo Glyph Test"), "<none>");
+}
+
+// Each face of a collection is registered under its own name.
+TEST(InstallFonts, EveryFaceOfACollectionHasItsOwnValue)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("collection");
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"collection_glyph_test.ttc"}, folder);
+    prev->onInstallFontsClicked();
+    const QString file = folder + "/collection_glyph_test.ttc";
+    const auto record = gv::installs::findRecord(file);
+    ASSERT_TRUE(record);
+    EXPECT_GE(record->faces.size(), 2);
+    for (const gv::installs::Face &face : record->faces)
+        EXPECT_EQ(gv::installs::pathOfValue(gv::installs::valueName(face)), file) << face.family.toStdString();
 }

@@ -2,6 +2,7 @@
 // entries, the progress area and the states it leaves.
 #include "tests/preview/preview_fixture.h"
 
+#include "platform/file_lock.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
@@ -14,12 +15,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace gv::preview;
 
@@ -108,10 +112,10 @@ TEST(OpenFonts, BrokenFilesAreReportedAndNothingIsListed)
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev =
         openFonts(seams, {"broken_empty.ttf", "broken_truncated.ttf", "broken_random.ttf", "broken_text.ttf"});
-    EXPECT_EQ(messageLines(prev), (QStringList{"Font \"broken_empty.ttf\" may be already installed.",
-                                               "Font \"broken_truncated.ttf\" may be already installed.",
-                                               "Font \"broken_random.ttf\" may be already installed.",
-                                               "Font \"broken_text.ttf\" may be already installed."}));
+    const QString notAFont = "\" cannot be opened: it is not a font file that can be read.";
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{"Font \"broken_empty.ttf" + notAFont, "Font \"broken_truncated.ttf" + notAFont,
+                           "Font \"broken_random.ttf" + notAFont, "Font \"broken_text.ttf" + notAFont}));
     EXPECT_TRUE(prev->openedFonts().isEmpty());
     EXPECT_TRUE(prev->openFontsButton->isEnabled());
 }
@@ -120,7 +124,7 @@ TEST(OpenFonts, TwoFilesOfOneFamilyGiveTwoEntries)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"});
-    EXPECT_EQ(listItems(prev), (QStringList{"Duo Glyph Test", "Duo Glyph Test"}));
+    EXPECT_EQ(listItems(prev), (QStringList{"Duo Glyph Test", QString::fromUtf8("Duo Glyph Test \u00B7 Bold")}));
     EXPECT_EQ(gv::fonts::loadCount(testFont("duo_glyph_test_regular.ttf")), 1);
     EXPECT_EQ(gv::fonts::loadCount(testFont("duo_glyph_test_bold.ttf")), 1);
 }
@@ -360,4 +364,47 @@ TEST(OpenFonts, ListCommandsAndACloseWaitForTheRunningOperation)
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     EXPECT_EQ(initialOpenDir(), testFontsDir());
     EXPECT_EQ(gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
+}
+
+// Another program holding the settings file's lock costs Open only the
+// remembered folder: every font is listed, the line says why, and the
+// window ends as an Open with entries does.
+TEST(OpenFonts, ASettingsLockHeldElsewhereOnlyLosesTheRememberedFolder)
+{
+    PreviewSeams seams;
+    const auto saved = gv::lockTimeout();
+    gv::setLockTimeout(std::chrono::milliseconds(100));
+    writeFile(workDir() + "/GlyphVane.conf", "[PrevOptions]\r\n");
+    QProcess holder;
+    holder.start("flock", {workDir() + "/GlyphVane.conf.lock", "sleep", "30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (!QFile::exists(workDir() + "/GlyphVane.conf.lock"))
+        QThread::msleep(1);
+    QThread::msleep(100);
+    gv::preview::PreviewWindow *prev =
+        openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf", "plain_gamma_glyph_test.ttf"});
+    holder.kill();
+    holder.waitForFinished();
+    gv::setLockTimeout(saved);
+    EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
+    EXPECT_EQ(prev->fontList->count(), 3);
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"The folder of the opened fonts is not remembered: Unable to write to ./GlyphVane.conf"});
+    EXPECT_TRUE(prev->installFontsButton->isEnabled());
+    EXPECT_TRUE(prev->removeFontsButton->isEnabled());
+    EXPECT_EQ(initialOpenDir(), "<absent>");
+}
+
+// A file that is no font, or cannot be read, is not "already installed":
+// its line says what is wrong with it.
+TEST(OpenFonts, FilesThatCannotBeReadSayWhy)
+{
+    PreviewSeams seams;
+    const QString pipe = workDir() + "/pipe.ttf";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    gv::preview::PreviewWindow *prev = openFonts(seams, {workDir() + "/missing.ttf", pipe, "/dev/zero"});
+    EXPECT_EQ(messageLines(prev), (QStringList{"Font \"missing.ttf\" cannot be opened: No such file or directory.",
+                                               "Font \"pipe.ttf\" cannot be opened: it is not a regular file.",
+                                               "Font \"zero\" cannot be opened: it is not a regular file."}));
+    EXPECT_TRUE(prev->openedFonts().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
+#include "platform/install_records.h"
 #include "platform/list_file.h"
 #include "platform/platform_error.h"
 #include "platform/registry.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <climits>
@@ -286,13 +288,12 @@ TEST(FaultsDuringInstall, FontFileDeletedBetweenOpenAndInstallIsReportedAndNotRe
     const QString pane = prev->messagePane->toPlainText();
     EXPECT_TRUE(pane.contains(QStringLiteral("soak-01.ttf not installed as "))) << pane.toStdString();
     EXPECT_TRUE(pane.contains(QStringLiteral("soak-02.ttf installed as "))) << pane.toStdString();
-    auto key = RegistryKey::open(kFontsKey);
-    EXPECT_FALSE(key->valueExists(first));
-    EXPECT_TRUE(QFileInfo(key->readString(second)).isFile());
+    EXPECT_TRUE(installs::pathOfValue(first).isEmpty());
+    EXPECT_TRUE(QFileInfo(installs::pathOfValue(second)).isFile());
 
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
-    EXPECT_FALSE(key->valueExists(second));
+    EXPECT_TRUE(installs::pathOfValue(second).isEmpty());
     EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files).isEmpty());
 }
 
@@ -308,97 +309,96 @@ TEST(FaultsDuringInstall, InstallFolderRemovedMidwayRegistersNothingMissing)
     ErrorBoxRecorder errors;
     prev->onInstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
-    auto key = RegistryKey::open(kFontsKey);
-    EXPECT_FALSE(key->valueExists(second)) << "no value for a copy that could not be made";
+    EXPECT_TRUE(installs::pathOfValue(second).isEmpty()) << "no record of a copy that could not be made";
     EXPECT_TRUE(prev->messagePane->toPlainText().contains(QStringLiteral("soak-02.ttf not installed as ")));
 
-    // Uninstall removes the value of the first entry, whose file went with the folder.
+    // Uninstall forgets the first entry, whose file went with the folder.
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
-    EXPECT_FALSE(key->valueExists(first));
+    EXPECT_TRUE(installs::pathOfValue(first).isEmpty());
     EXPECT_TRUE(fonts::loadedPaths().isEmpty());
 }
 
 namespace {
 
-void installWithBrokenRegistry(bool damaged)
+// Install while the records cannot be written: no copy appears, the
+// records file is kept as it was, the line says why, and Install can be
+// tried again.
+void installWithBrokenRecords(bool damaged)
 {
     gv::preview::PreviewWindow *prev = previewWithFontsOpened(scratchFonts());
-    if (damaged)
-        test::writeFile(registryFilePath(), "{\"format\":\"glyphvane-registry\",\"vers");
-    else
-        setReadOnly(registryFilePath(), true);
-    const FileSnapshot before({registryFilePath()});
+    const QString records = installs::recordsFilePath();
+    QDir().mkpath(QFileInfo(records).absolutePath());
+    test::writeFile(records, damaged ? "{\"format\":\"glyphvane-installed-fonts\",\"vers"
+                                     : "{\"files\":[],\"format\":\"glyphvane-installed-fonts\",\"version\":1}");
+    if (!damaged)
+        setReadOnly(records, true);
+    const FileSnapshot before({records});
 
     ErrorBoxRecorder errors;
     prev->onInstallFontsClicked();
-    ASSERT_EQ(errors.messages.size(), 1);
-    if (!damaged)
-        EXPECT_EQ(errors.messages.first(), failedToSetData(valueName(prev, 0)));
-    else
-        EXPECT_TRUE(errors.messages.first().contains(QStringLiteral("damaged")))
-            << errors.messages.first().toStdString();
+    EXPECT_TRUE(errors.messages.isEmpty());
     EXPECT_EQ(before.changes(), QString());
-    EXPECT_FALSE(prev->messagePane->toPlainText().contains(QStringLiteral(" installed as ")));
-    setReadOnly(registryFilePath(), false);
-    prev->onClearListTriggered(); // the font list's context menu still empties the list
+    const QString pane = prev->messagePane->toPlainText();
+    EXPECT_TRUE(pane.contains(damaged ? QStringLiteral("damaged") : QStringLiteral("cannot be written")))
+        << pane.toStdString();
+    EXPECT_FALSE(pane.contains(QStringLiteral(" installed as "))) << pane.toStdString();
+    EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "no copy without its record";
+    EXPECT_TRUE(prev->installFontsButton->isEnabled());
+    setReadOnly(records, false);
+    prev->onClearListTriggered();
     EXPECT_TRUE(fonts::loadedPaths().isEmpty());
 }
 
-} // namespace
-
-namespace {
-
-// Uninstall while fault() keeps the registry from being written: each font
-// stays installed (value, file and load), and the message line says why.
-void uninstallWithUnwritableRegistry(const std::function<void()> &fault)
+// Uninstall while fault() keeps the records from being written: the font
+// stays installed (record, file and load), and the message line says why.
+void uninstallWithUnwritableRecords(const std::function<void()> &fault)
 {
     gv::preview::PreviewWindow *prev = previewWithFontsOpened(scratchFonts());
     ErrorBoxRecorder errors;
     prev->onInstallFontsClicked();
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
-    QStringList names, files;
+    QStringList files;
     for (int k = 0; k < 2; ++k) {
-        names << valueName(prev, k);
-        files << RegistryKey::open(kFontsKey)->readString(names.last());
+        files << installs::pathOfValue(valueName(prev, k));
         ASSERT_TRUE(QFileInfo(files.last()).isFile());
     }
     fault();
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
     const QString pane = prev->messagePane->toPlainText();
-    auto key = RegistryKey::open(kFontsKey);
     for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(key->readString(names.at(k)), files.at(k));
-        EXPECT_TRUE(QFileInfo(files.at(k)).isFile()) << "the file stays with its value";
+        EXPECT_TRUE(installs::findRecord(files.at(k)));
+        EXPECT_TRUE(QFileInfo(files.at(k)).isFile()) << "the file stays with its record";
         EXPECT_EQ(fonts::loadCount(files.at(k)), 1);
-        EXPECT_TRUE(pane.contains(files.at(k) + QStringLiteral(" not removed as font ") + names.at(k).chopped(11) +
-                                  QStringLiteral(": the registry could not be written, so the file stays")))
-            << pane.toStdString();
     }
+    EXPECT_TRUE(pane.contains(files.at(0) + QStringLiteral(" not removed as font ") + valueName(prev, 0).chopped(11) +
+                              QStringLiteral(": the install records ")))
+        << pane.toStdString();
     EXPECT_FALSE(pane.contains(QStringLiteral(" Removed "))) << pane.toStdString();
 }
 
 } // namespace
 
-TEST(FaultsDuringUninstall, ReadOnlyRegistryKeepsEachFileWithItsValue)
+TEST(FaultsDuringUninstall, ReadOnlyRecordsKeepEachFileWithItsRecord)
 {
-    uninstallWithUnwritableRegistry([] { setReadOnly(registryFilePath(), true); });
-    setReadOnly(registryFilePath(), false);
+    uninstallWithUnwritableRecords([] { setReadOnly(installs::recordsFilePath(), true); });
+    setReadOnly(installs::recordsFilePath(), false);
 }
 
-TEST(FaultsDuringUninstall, FullDiskUnderTheRegistryKeepsEachFileWithItsValue)
+TEST(FaultsDuringUninstall, FullDiskUnderTheRecordsKeepsEachFileWithItsRecord)
 {
-    SmallDisk disk(QFileInfo(registryFilePath()).absolutePath(), 64);
+    SmallDisk disk(QFileInfo(installs::recordsFilePath()).absolutePath(), 64);
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-    uninstallWithUnwritableRegistry([&disk] { disk.fill(); });
+    uninstallWithUnwritableRecords([&disk] { disk.fill(); });
     destroyWindows();
 }
 
-TEST(FaultsDuringInstall, ReadOnlyRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(false); }
+TEST(FaultsDuringInstall, ReadOnlyRecordsStopInstallWithNoCopyLeft) { installWithBrokenRecords(false); }
 
-TEST(FaultsDuringInstall, DamagedRegistryStopsInstallAndKeepsTheFile) { installWithBrokenRegistry(true); }
+TEST(FaultsDuringInstall, DamagedRecordsStopInstallWithNoCopyLeft) { installWithBrokenRecords(true); }
 
 // An entry that starts with U+FEFF lost it on the next load: reading skips
 // a leading byte-order mark.

@@ -92,7 +92,9 @@ TEST(HostileFonts, DamagedFilesThroughOpenFontsGiveEntriesOrMessagesOnly)
     gv::preview::PreviewWindow *prev = createPreviewWindow();
     openFonts(prev, files);
     EXPECT_TRUE(errors.messages.isEmpty());
-    const int messages = int(prev->messagePane->toPlainText().count(QStringLiteral("may be already installed.")));
+    const QString pane = prev->messagePane->toPlainText();
+    const int messages = int(pane.count(QStringLiteral("may be already installed.")) +
+                             pane.count(QStringLiteral("\" cannot be opened: ")));
     EXPECT_EQ(messages + prev->openedFonts().size(), files.size()) << "one entry or one message per file";
     // A damaged file is listed under a family the file itself names (or its
     // file name, which fontconfig offers when the name table is unreadable).

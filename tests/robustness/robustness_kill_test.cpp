@@ -1,8 +1,11 @@
 // SIGKILL at random moments of a close and of Install Fonts: afterwards
 // every stored file is a complete version (the previous one or a new one),
-// the registry names only files that exist, the fonts folder holds only
-// whole fonts, and the program runs again cleanly.
+// every copy in the fonts folder has its install record, the fonts folder
+// holds only whole fonts, and the program runs again cleanly.
+#include "platform/files.h"
+#include "platform/install_records.h"
 #include "platform/list_file.h"
+#include "platform/platform_error.h"
 #include "platform/registry.h"
 #include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
@@ -10,13 +13,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -97,32 +98,32 @@ QStringList damageInStoredFiles(const QByteArray &settingsBefore)
     return damage;
 }
 
-// Registry values that name files that are not there, damage of the file,
+// Copies in the fonts folder that no record names, damage of the records,
 // and files in the fonts folder that are not whole copies of a source font.
+// A record whose file is gone (a kill between record and copy, or between
+// deletion and forgetting) names nothing to delete and is dropped later.
 QStringList damageInInstall(const QList<QByteArray> &sourceFonts, int *leftovers)
 {
     QStringList damage;
-    if (QFile::exists(registryFilePath())) {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(test::readFile(registryFilePath()), &error);
-        if (error.error != QJsonParseError::NoError)
-            damage << QStringLiteral("registry file damaged: ") + error.errorString();
-        for (const QJsonValue &key : doc.object().value(QStringLiteral("keys")).toArray())
-            for (const QJsonValue &value : key.toObject().value(QStringLiteral("values")).toArray()) {
-                const QString name = value.toObject().value(QStringLiteral("name")).toString();
-                const QString data = value.toObject().value(QStringLiteral("data")).toString();
-                if (name.endsWith(QLatin1String(" (TrueType)")) && !QFileInfo(data).isFile())
-                    damage << QStringLiteral("registry names a missing file: ") + data;
-            }
+    QList<installs::InstalledFile> records;
+    try {
+        records = installs::allRecords();
+    } catch (const PlatformError &error) {
+        damage << error.message();
     }
     const QDir fonts(userFontsFolder());
     for (const QFileInfo &fi : fonts.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (fi.fileName().startsWith(u'.')) {
+        if (files::isTemporaryName(fi.fileName())) {
             ++*leftovers; // an unfinished copy under a hidden temporary name
             continue;
         }
         if (!sourceFonts.contains(test::readFile(fi.absoluteFilePath())))
             damage << QStringLiteral("partial font: ") + fi.fileName();
+        const bool recorded = std::any_of(records.cbegin(), records.cend(), [&](const installs::InstalledFile &r) {
+            return r.path == fi.absoluteFilePath() && r.copied;
+        });
+        if (!recorded)
+            damage << QStringLiteral("a copy without its record: ") + fi.fileName();
     }
     return damage;
 }
@@ -160,7 +161,7 @@ TEST(KilledAtRandomMoments, CloseOfBothWindowsLeavesCompleteFiles)
     EXPECT_TRUE(damageInStoredFiles({}).isEmpty());
 }
 
-TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoDanglingRegistryValueOrPartialFont)
+TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoUnrecordedCopyOrPartialFont)
 {
     const QString sources = test::workDir() + QStringLiteral("/sources");
     QDir().mkpath(sources);
@@ -197,11 +198,12 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoDanglingRegistryValueOrPar
                 "left hidden\n",
                 kills, killCount(), midway, span, leftovers);
 
-    // A kill between the copy and the registry write leaves a copy that no
-    // value names: the next Install Fonts registers that same file.
-    // It also removes the copies the kills left unfinished.
+    // A whole round installs and uninstalls everything: no file and no
+    // record is left, and the copies the kills left unfinished are gone.
     EXPECT_EQ(runToEnd({QStringLiteral("install"), sources, QStringLiteral("1")}, &output), 0) << output.toStdString();
     int stillHidden = 0;
     EXPECT_TRUE(damageInInstall(sourceFonts, &stillHidden).isEmpty());
     EXPECT_EQ(stillHidden, 0);
+    EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(installs::allRecords().isEmpty());
 }

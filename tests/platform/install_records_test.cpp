@@ -1,0 +1,247 @@
+// The records of what Glyph Vane installed: keyed by the installed file,
+// carried over from the registry of earlier versions, recorded before a
+// copy appears, and deleting only a copy Glyph Vane made that still holds
+// the bytes it copied.
+#include "platform/file_lock.h"
+#include "platform/install_records.h"
+#include "platform/platform_error.h"
+#include "platform/registry.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace gv::installs {
+namespace {
+
+QString inWork(const QString &name) { return test::workDir() + QLatin1Char('/') + name; }
+
+InstalledFile copiedRecord(const QString &path, const QByteArray &bytes)
+{
+    test::writeFile(path, bytes);
+    return {path, QFileInfo(path).absolutePath(), {{QStringLiteral("Larkspur"), QStringLiteral("Bold")}}, true,
+            fileDigest(path)};
+}
+
+template <typename Call> QString thrownMessage(Call call)
+{
+    try {
+        call();
+    } catch (const PlatformError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST(InstallRecords, ValueNamesAreTheFacesRegistrationNames)
+{
+    const struct {
+        Face face;
+        const char *value;
+    } cases[] = {
+        {{"Larkspur", "Regular"}, "Larkspur (TrueType)"},
+        {{"Larkspur", ""}, "Larkspur (TrueType)"},
+        {{"Larkspur", "Book"}, "Larkspur (TrueType)"},
+        {{"Larkspur", "Bold Italic"}, "Larkspur Bold Italic (TrueType)"},
+        {{"Noto Sans", "Condensed Italic"}, "Noto Sans Condensed Italic (TrueType)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valueName(c.face), QString::fromUtf8(c.value)) << c.value;
+}
+
+// Files recorded in two folders, or two fonts with one face name, each keep
+// their own record: the name of a face never decides which file is deleted.
+TEST(InstallRecords, RecordsAreKeyedByTheFileNotByTheFaceName)
+{
+    QDir().mkpath(inWork("a"));
+    QDir().mkpath(inWork("b"));
+    const InstalledFile inA = copiedRecord(inWork("a/larkspur.ttf"), "font bytes");
+    const InstalledFile inB = copiedRecord(inWork("b/larkspur.ttf"), "font bytes");
+    EXPECT_EQ(recordThenPublish(inA, [] { return 0; }), 0);
+    EXPECT_EQ(recordThenPublish(inB, [] { return 0; }), 0);
+    ASSERT_EQ(allRecords().size(), 2);
+    EXPECT_EQ(pathOfValue(QStringLiteral("Larkspur Bold (TrueType)")), inB.path) << "the latest record answers";
+
+    const RemovalResult removed = forgetAndDelete(inWork("a//larkspur.ttf"), [](const QString &path) {
+        return QFile::remove(path) ? 0 : EACCES;
+    });
+    EXPECT_EQ(removed.outcome, Removal::Deleted);
+    EXPECT_FALSE(QFileInfo::exists(inA.path));
+    EXPECT_TRUE(QFileInfo::exists(inB.path)) << "another folder's copy of the same font stays";
+    EXPECT_FALSE(findRecord(inA.path));
+    EXPECT_TRUE(findRecord(inB.path));
+    EXPECT_EQ(pathOfValue(QStringLiteral("Larkspur Bold (TrueType)")), inB.path);
+}
+
+TEST(InstallRecords, OnlyACopyStillHoldingItsBytesIsDeleted)
+{
+    const struct {
+        const char *what;
+        bool copied;
+        QByteArray bytesNow; // empty: the file is gone
+        Removal outcome;
+        bool fileStays;
+        bool recordStays;
+        int deleteError;
+    } cases[] = {
+        {"a copy as copied", true, "font", Removal::Deleted, false, false, 0},
+        {"a copy changed since", true, "the user's edit", Removal::Changed, true, false, 0},
+        {"a file that was there before", false, "font", Removal::NotCopied, true, false, 0},
+        {"a copy already gone", true, {}, Removal::Deleted, false, false, 0},
+        {"a copy that cannot be deleted", true, "font", Removal::DeleteFailed, true, true, EACCES},
+    };
+    for (const auto &c : cases) {
+        const QString path = inWork("fonts/font.ttf");
+        QDir().mkpath(inWork("fonts"));
+        InstalledFile record = copiedRecord(path, "font");
+        record.copied = c.copied;
+        ASSERT_EQ(recordThenPublish(record, [] { return 0; }), 0);
+        if (c.bytesNow.isEmpty())
+            QFile::remove(path);
+        else
+            test::writeFile(path, c.bytesNow);
+        int deletions = 0;
+        const RemovalResult removal = forgetAndDelete(path, [&](const QString &file) {
+            ++deletions;
+            return c.deleteError ? c.deleteError : (QFile::remove(file) ? 0 : errno);
+        });
+        EXPECT_EQ(removal.outcome, c.outcome) << c.what;
+        EXPECT_EQ(removal.error, c.deleteError) << c.what;
+        EXPECT_EQ(QFileInfo::exists(path), c.fileStays) << c.what;
+        EXPECT_EQ(bool(findRecord(path)), c.recordStays) << c.what;
+        if (c.outcome != Removal::Deleted && c.outcome != Removal::DeleteFailed) {
+            EXPECT_EQ(deletions, 0) << c.what;
+        }
+        QFile::remove(path);
+        QFile::remove(recordsFilePath());
+    }
+    EXPECT_EQ(forgetAndDelete(inWork("fonts/never.ttf"), [](const QString &) { return 0; }).outcome,
+              Removal::NoRecord);
+}
+
+// The record exists before the file appears, so a kill between the two
+// leaves a record of a missing file (dropped later), never a copy without one.
+TEST(InstallRecords, TheRecordComesBeforeTheFileAndGoesWhenPublishingFails)
+{
+    QDir().mkpath(inWork("fonts"));
+    const QString path = inWork("fonts/font.ttf");
+    InstalledFile record{path, inWork("fonts"), {{QStringLiteral("A"), {}}}, true, "digest"};
+    bool recordedFirst = false;
+    EXPECT_EQ(recordThenPublish(record,
+                                [&] {
+                                    recordedFirst = findRecord(path).has_value();
+                                    return EEXIST;
+                                }),
+              EEXIST);
+    EXPECT_TRUE(recordedFirst);
+    EXPECT_FALSE(findRecord(path)) << "a copy that never appeared is not recorded";
+
+    // As a kill after the record leaves it: the next change drops it.
+    EXPECT_EQ(recordThenPublish(record, [] { return 0; }), 0);
+    ASSERT_TRUE(findRecord(path));
+    const InstalledFile other = copiedRecord(inWork("fonts/other.ttf"), "other");
+    EXPECT_EQ(recordThenPublish(other, [] { return 0; }), 0);
+    EXPECT_FALSE(findRecord(path));
+    EXPECT_TRUE(findRecord(other.path));
+}
+
+TEST(InstallRecords, ADamagedOrLockedFileStopsEveryChangeAndIsKept)
+{
+    QDir().mkpath(inWork("fonts"));
+    const InstalledFile record = copiedRecord(inWork("fonts/font.ttf"), "font");
+    QDir().mkpath(QFileInfo(recordsFilePath()).absolutePath());
+    for (const QByteArray &damaged :
+         {QByteArray("{\"format\":\"glyphvane-installed-fonts\",\"vers"), QByteArray("garbage"),
+          QByteArray(R"({"format":"glyphvane-installed-fonts","version":1,"files":[{"path":7}]})")}) {
+        test::writeFile(recordsFilePath(), damaged);
+        bool published = false;
+        EXPECT_FALSE(thrownMessage([&] {
+                         recordThenPublish(record, [&] {
+                             published = true;
+                             return 0;
+                         });
+                     }).isEmpty());
+        EXPECT_FALSE(published) << "nothing appears that could not be recorded";
+        EXPECT_FALSE(thrownMessage([&] { forgetAndDelete(record.path, [](const QString &) { return 0; }); }).isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(record.path));
+        EXPECT_EQ(test::readFile(recordsFilePath()), damaged);
+    }
+
+    QFile::remove(recordsFilePath());
+    setLockTimeout(std::chrono::milliseconds(200));
+    QProcess holder; // another program holding the lock
+    holder.start(QStringLiteral("flock"), {FileLock::lockFilePath(recordsFilePath()), QStringLiteral("sleep"),
+                                            QStringLiteral("30")});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (::access(QFile::encodeName(FileLock::lockFilePath(recordsFilePath())).constData(), F_OK) != 0)
+        usleep(1000);
+    usleep(100000);
+    bool published = false;
+    const QString message = thrownMessage([&] {
+        recordThenPublish(record, [&] {
+            published = true;
+            return 0;
+        });
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("lock"))) << message.toStdString();
+    EXPECT_FALSE(published);
+    EXPECT_FALSE(QFileInfo::exists(recordsFilePath()));
+    holder.kill();
+    holder.waitForFinished();
+    setLockTimeout(std::chrono::milliseconds(5000));
+}
+
+// A registry file as earlier versions wrote it: a font value per face and
+// the files Install copied. Both are carried over once; the registry file
+// itself is left as it is.
+TEST(InstallRecords, WhatEarlierVersionsRecordedIsCarriedOver)
+{
+    QDir().mkpath(inWork("fonts"));
+    const QString copied = inWork("fonts/larkspur-bold.ttf");
+    const QString usersOwn = inWork("fonts/users-own.ttf");
+    test::writeFile(copied, "copied bytes");
+    test::writeFile(usersOwn, "the user's bytes");
+    const QByteArray registry = QStringLiteral(R"j({
+    "format": "glyphvane-registry",
+    "keys": [
+        {"path": "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Fonts",
+         "values": [
+            {"data": "%1", "name": "Larkspur Bold (TrueType)", "type": "string"},
+            {"data": "%2", "name": "Own (TrueType)", "type": "string"}
+         ]},
+        {"path": "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+         "values": [{"data": "/home/u/.local/share/fonts", "name": "Fonts", "type": "string"}]},
+        {"path": "HKEY_CURRENT_USER\\Software\\Quillmere\\Glyph Vane\\Installed Files",
+         "values": [{"data": "Larkspur Bold (TrueType)", "name": "%1", "type": "string"}]}
+    ],
+    "version": 1
+}
+)j")
+                                  .arg(copied, usersOwn)
+                                  .toUtf8();
+    QDir().mkpath(QFileInfo(registryFilePath()).absolutePath());
+    test::writeFile(registryFilePath(), registry);
+
+    EXPECT_EQ(pathOfValue(QStringLiteral("Larkspur Bold (TrueType)")), copied);
+    EXPECT_EQ(pathOfValue(QStringLiteral("Own (TrueType)")), usersOwn);
+    const auto own = findRecord(usersOwn);
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->copied) << "a file the copied list does not name is never deleted";
+
+    // The first change writes the records; the registry is not read again.
+    EXPECT_EQ(forgetAndDelete(usersOwn, [](const QString &) { return EPERM; }).outcome, Removal::NotCopied);
+    EXPECT_TRUE(QFileInfo::exists(usersOwn));
+    EXPECT_EQ(forgetAndDelete(copied, [](const QString &file) { return QFile::remove(file) ? 0 : errno; }).outcome,
+              Removal::Deleted);
+    EXPECT_FALSE(QFileInfo::exists(copied));
+    EXPECT_TRUE(allRecords().isEmpty());
+    EXPECT_EQ(test::readFile(registryFilePath()), registry);
+}
+
+} // namespace
+} // namespace gv::installs
