@@ -99,7 +99,8 @@ QString blockText(const QStringList &folders)
     return text + QStringLiteral("  ") + comment(kBlockEnd) + QLatin1Char('\n');
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+// A carriage return too: a file edited on Windows ends its lines with CR LF.
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r'); }
 
 // A range of the program's own text widened to whole lines where it stands
 // alone on them, so taking it out leaves no empty line behind.

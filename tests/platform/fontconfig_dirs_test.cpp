@@ -63,7 +63,7 @@ TEST_F(OwnConfigFile, AddingAndRemovingChangesOnlyTheBlock)
     struct Case {
         const char *what;
         QByteArray before;
-        QByteArray afterAdding; // "/new" added
+        QByteArray afterAdding;   // "/new" added
         QByteArray afterRemoving; // "/new" and "/old" taken out again; empty: the file goes
     };
     const QByteArray users = kHeader + "<fontconfig>\n" + kUsersOwn;
@@ -85,6 +85,11 @@ TEST_F(OwnConfigFile, AddingAndRemovingChangesOnlyTheBlock)
          "<fontconfig><dir>/users</dir></fontconfig>\r\n",
          "<fontconfig><dir>/users</dir>\n" + block({"/new"}) + "</fontconfig>\r\n",
          "<fontconfig><dir>/users</dir>\n</fontconfig>\r\n"},
+        {"a file edited on Windows",
+         "<fontconfig>\r\n  <dir>/users</dir>\r\n" + block({"/old"}).replace("\n", "\r\n") +
+             "  <alias/>\r\n</fontconfig>\r\n",
+         "<fontconfig>\r\n  <dir>/users</dir>\r\n" + block({"/old", "/new"}) + "  <alias/>\r\n</fontconfig>\r\n",
+         "<fontconfig>\r\n  <dir>/users</dir>\r\n  <alias/>\r\n</fontconfig>\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,14 +135,13 @@ TEST_F(OwnConfigFile, AFileThatCannotBeReadIsReportedAndLeftByteForByte)
         {"garbage", QByteArray("\x00\xff\x13garbage<<>>\x01", 14)},
         {"not UTF-8", kHeader + "<fontconfig>\n  <dir>/caf\xe9</dir>\n</fontconfig>\n"},
         {"another root", "<config>\n  <dir>/old</dir>\n</config>\n"},
-        {"a block without its end", "<fontconfig>\n" + block({"/old"}).replace("  <!-- Glyph Vane folders: end -->\n", "") +
-                                        "</fontconfig>\n"},
+        {"a block without its end",
+         "<fontconfig>\n" + block({"/old"}).replace("  <!-- Glyph Vane folders: end -->\n", "") + "</fontconfig>\n"},
         {"an end before its start",
          "<fontconfig>\n  <!-- Glyph Vane folders: end -->\n  <!-- Glyph Vane folders: start -->\n</fontconfig>\n"},
         {"a block twice", "<fontconfig>\n" + block({"/old"}) + block({"/older"}) + "</fontconfig>\n"},
-        {"a user's line in the block",
-         "<fontconfig>\n  <!-- Glyph Vane folders: start -->\n" + kUsersOwn +
-             "  <!-- Glyph Vane folders: end -->\n</fontconfig>\n"},
+        {"a user's line in the block", "<fontconfig>\n  <!-- Glyph Vane folders: start -->\n" + kUsersOwn +
+                                           "  <!-- Glyph Vane folders: end -->\n</fontconfig>\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +152,8 @@ TEST_F(OwnConfigFile, AFileThatCannotBeReadIsReportedAndLeftByteForByte)
             << reason.toStdString();
         EXPECT_FALSE(reason.contains(QLatin1Char('\n')));
         reason.clear();
-        EXPECT_FALSE(removeOwnFolder(QStringLiteral("/old"), [] { return false; }, &reason));
+        EXPECT_FALSE(removeOwnFolder(
+            QStringLiteral("/old"), [] { return false; }, &reason));
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(ownFolders(), QStringList());
         EXPECT_EQ(test::readFile(file()), c.bytes);
@@ -227,10 +232,18 @@ QStringList foldersFontconfigReads(const QString &configFile)
 TEST_F(OwnConfigFile, FontconfigReadsEveryFolderBackExactly)
 {
     const QStringList names = {
-        "fonts & more",    "<fonts>",     "a \"quoted\" 'one'", " leading and trailing blanks ", "Schriften ÄÖÜ ß",
-        "шрифты 字体 🙂", "end]]>cdata", "&amp; written out",  "--> not a comment <!--",
+        "fonts & more",
+        "<fonts>",
+        "a \"quoted\" 'one'",
+        " leading and trailing blanks ",
+        "Schriften ÄÖÜ ß",
+        "шрифты 字体 🙂",
+        "end]]>cdata",
+        "&amp; written out",
+        "--> not a comment <!--",
     };
-    test::writeFile(file(), fileFromBeforeTheBlock({"/old & kept"}).replace("<fontconfig>\n", "<fontconfig>\n" + kUsersOwn));
+    test::writeFile(file(),
+                    fileFromBeforeTheBlock({"/old & kept"}).replace("<fontconfig>\n", "<fontconfig>\n" + kUsersOwn));
     QStringList folders{"/old & kept"};
     for (const QString &name : names) {
         folders << folder(name);
@@ -308,7 +321,8 @@ TEST_F(OwnConfigFile, ALockAnotherProgramHoldsIsWaitedForAtMostTheTimeoutAndNoth
         EXPECT_FALSE(addOwnFolder(QStringLiteral("/new"), &reason)); // held forever: it returned, so it gave up
         EXPECT_EQ(reason, "the fontconfig configuration is locked by another program");
         reason.clear();
-        EXPECT_FALSE(removeOwnFolder(QStringLiteral("/old"), [] { return false; }, &reason));
+        EXPECT_FALSE(removeOwnFolder(
+            QStringLiteral("/old"), [] { return false; }, &reason));
         EXPECT_EQ(reason, "the fontconfig configuration is locked by another program");
         EXPECT_EQ(test::readFile(file()), before);
         EXPECT_GT(waits, 0) << "the window answered meanwhile";

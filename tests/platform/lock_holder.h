@@ -11,9 +11,8 @@ public:
     explicit LockHolder(const QString &lockFile)
     {
         // -o: the command does not inherit the lock, so ending flock ends it.
-        m_process.start(QStringLiteral("flock"),
-                        {QStringLiteral("-o"), lockFile, QStringLiteral("sh"), QStringLiteral("-c"),
-                         QStringLiteral("echo held; exec cat")});
+        m_process.start(QStringLiteral("flock"), {QStringLiteral("-o"), lockFile, QStringLiteral("sh"),
+                                                  QStringLiteral("-c"), QStringLiteral("echo held; exec cat")});
         while (m_process.waitForReadyRead(30000) && !m_process.readAllStandardOutput().contains("held")) {
         }
     }
