@@ -2,17 +2,47 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace gv {
 namespace {
 
 std::atomic<long long> g_timeoutMs{5000};
+
+constexpr std::chrono::milliseconds kCallbackInterval{15};
+// Short enough that a lock given up is taken within a few milliseconds.
+constexpr std::chrono::milliseconds kLongestPause{4};
+
+std::mutex g_callbackMutex;
+std::function<void()> g_waitCallback;
+thread_local bool t_inWaitCallback = false;
+
+void runWaitCallback()
+{
+    if (t_inWaitCallback)
+        return;
+    std::function<void()> callback;
+    {
+        const std::lock_guard<std::mutex> guard(g_callbackMutex);
+        callback = g_waitCallback; // a copy: the callback may replace itself
+    }
+    if (!callback)
+        return;
+    struct Running {
+        Running() { t_inWaitCallback = true; }
+        ~Running() { t_inWaitCallback = false; }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+    } running;
+    callback();
+}
 
 // A lock file is opened for reading only: flock needs no more, and a lock
 // file someone marked read-only still locks.
@@ -37,18 +67,41 @@ FileLock::FileLock(const QString &path)
     const int fd = openLockFile(path);
     if (fd < 0)
         return;
-    // flock has no timeout of its own: try, and sleep a little longer each time.
-    const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
-    for (int pause = 1;; pause = std::min(pause * 2, 4)) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_fd = fd;
-            return;
-        }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
-            break;
-        QThread::msleep(ulong(pause));
+    bool had = false;
+    try {
+        had = lockWithinTimeout(fd);
+    } catch (...) { // thrown by the wait callback
+        ::close(fd);
+        throw;
     }
-    ::close(fd);
+    if (had)
+        m_fd = fd;
+    else
+        ::close(fd);
+}
+
+bool lockWithinTimeout(int fd)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto deadline = start + lockTimeout();
+    auto nextCallback = start + kCallbackInterval;
+    // flock has no timeout of its own: try, and sleep a little longer each time.
+    for (std::chrono::milliseconds pause{1};; pause = std::min(pause * 2, kLongestPause)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return false;
+        if (now >= nextCallback) {
+            runWaitCallback();
+            nextCallback = Clock::now() + kCallbackInterval;
+            continue; // the callback took its time: try again before sleeping
+        }
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 FileLock::~FileLock()
@@ -60,5 +113,11 @@ FileLock::~FileLock()
 std::chrono::milliseconds lockTimeout() { return std::chrono::milliseconds(g_timeoutMs.load()); }
 
 void setLockTimeout(std::chrono::milliseconds timeout) { g_timeoutMs = timeout.count(); }
+
+void setLockWaitCallback(std::function<void()> callback)
+{
+    const std::lock_guard<std::mutex> guard(g_callbackMutex);
+    g_waitCallback = std::move(callback);
+}
 
 } // namespace gv

@@ -7,6 +7,7 @@
 // empty lock file stays and is harmless.
 #include <QString>
 #include <chrono>
+#include <functional>
 
 namespace gv {
 
@@ -31,5 +32,15 @@ private:
 // How long a write waits for another copy's lock (a few seconds); tests shorten it.
 std::chrono::milliseconds lockTimeout();
 void setLockTimeout(std::chrono::milliseconds timeout);
+
+// Run every 15 ms or so while any lock is waited for (never
+// when it is had at once), so a window can answer its events meanwhile. It
+// is never run from inside itself: a lock waited for there waits without it.
+// An empty callback runs nothing.
+void setLockWaitCallback(std::function<void()> callback);
+
+// Waits at most lockTimeout() for an exclusive flock on fd, running the wait
+// callback meanwhile; for lock files FileLock does not name itself.
+bool lockWithinTimeout(int fd);
 
 } // namespace gv

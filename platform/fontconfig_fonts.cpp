@@ -340,11 +340,13 @@ QStringList configFileFolders()
 
 bool scansFolder(const QString &folder)
 {
-    // The configuration as a program started now reads it, without its fonts.
+    // The configuration as a program started now reads it, without its fonts:
+    // its font folders are then the <dir>s it names, whether they exist yet
+    // or not (FcConfigGetConfigDirs lists the folders of configuration files).
     FcConfig *config = FcInitLoadConfig();
     if (!config)
         return false;
-    const QStringList roots = strings(FcConfigGetConfigDirs(config));
+    const QStringList roots = strings(FcConfigGetFontDirs(config));
     FcConfigDestroy(config);
     const QString wanted = canonicalFolder(folder);
     for (const QString &root : roots) {

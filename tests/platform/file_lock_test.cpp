@@ -7,6 +7,7 @@
 #include "platform/platform_error.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
+#include "tests/platform/lock_holder.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -131,6 +132,75 @@ TEST_F(SharedFileLock, NoLockFileIsMadeInAFolderMarkedReadOnly)
     EXPECT_EQ(thrownMessage([] { saveListFile("read-only/FavFonts.qgv", {"Arial"}); }),
               "Cannot create file read-only/FavFonts.qgv");
     EXPECT_TRUE(QDir("read-only").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// While a lock is waited for the window must keep answering: the wait runs
+// the callback the window gives it, but only while it waits.
+class LockWaitCallback : public SharedFileLock {
+protected:
+    void SetUp() override
+    {
+        SharedFileLock::SetUp();
+        test::writeFile(m_file, "shared");
+    }
+    void TearDown() override
+    {
+        setLockWaitCallback({});
+        SharedFileLock::TearDown();
+    }
+    const QString m_file = test::workDir() + QStringLiteral("/shared.txt");
+};
+
+TEST_F(LockWaitCallback, ALockAnotherProgramHoldsIsGivenUpWhileTheCallbackRunsRepeatedly)
+{
+    setLockTimeout(1s);
+    int calls = 0;
+    setLockWaitCallback([&calls] { ++calls; });
+    {
+        const FileLock free(m_file);
+        EXPECT_TRUE(free.locked());
+    }
+    EXPECT_EQ(calls, 0) << "a lock had at once waits for nothing";
+
+    const test::LockHolder otherProgram(FileLock::lockFilePath(m_file));
+    ASSERT_TRUE(otherProgram.holding());
+    const FileLock waited(m_file); // the holder never lets go: returning at all means the wait is bounded
+    EXPECT_FALSE(waited.locked());
+    EXPECT_GE(calls, 2);
+}
+
+TEST_F(LockWaitCallback, ALockWaitedForInsideTheCallbackDoesNotRunItAgain)
+{
+    setLockTimeout(300ms);
+    const test::LockHolder otherProgram(FileLock::lockFilePath(m_file));
+    ASSERT_TRUE(otherProgram.holding());
+    int calls = 0;
+    int depth = 0;
+    int deepest = 0;
+    setLockWaitCallback([&] {
+        deepest = std::max(deepest, ++depth);
+        if (++calls == 1) {
+            const FileLock inner(m_file);
+            EXPECT_FALSE(inner.locked());
+        }
+        --depth;
+    });
+    const FileLock outer(m_file);
+    EXPECT_FALSE(outer.locked());
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(LockWaitCallback, ACallbackThatThrowsEndsTheWaitWithoutKeepingTheLockFileOpen)
+{
+    setLockTimeout(5s);
+    auto otherCopy = std::make_unique<FileLock>(m_file);
+    ASSERT_TRUE(otherCopy->locked());
+    setLockWaitCallback([] { throw std::runtime_error("closed"); });
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
+    const qsizetype before = openFiles();
+    EXPECT_THROW(FileLock waiting(m_file), std::runtime_error);
+    EXPECT_EQ(openFiles(), before);
 }
 
 } // namespace
