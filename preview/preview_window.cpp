@@ -543,7 +543,7 @@ void PreviewWindow::storeStateAndQuit()
     // Closing the window from inside the box leaves the box as well.
     if (focusWidget() == installFolderBox)
         onInstallFolderLeft();
-    saveListFile(settings::kFoldersFileName, installFolderHistory());
+    saveListChanges(settings::kFoldersFileName, installFolderHistory());
     if (!openedFonts().isEmpty())
         onRemoveFontsClicked();
     QApplication::quit();
