@@ -544,8 +544,12 @@ void PreviewWindow::storeStateAndQuit()
     if (focusWidget() == installFolderBox)
         onInstallFolderLeft();
     saveListChanges(settings::kFoldersFileName, installFolderHistory());
-    if (!openedFonts().isEmpty())
-        onRemoveFontsClicked();
+    // The opened fonts were loaded for this process alone and go with it.
+    // Unlike Remove, the close tells no other program (nothing on disk
+    // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
+    while (!openedFonts().isEmpty())
+        m_fonts->takeEntry(0);
+    fontList->clear();
     QApplication::quit();
 }
 
