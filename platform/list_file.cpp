@@ -104,7 +104,7 @@ QStringList loadListFile(const QString &name, bool *ok)
     const QByteArray bytes = readWholeFile(name, &read);
     if (ok)
         *ok = read;
-    const QStringList entries = read ? parseListFile(bytes) : QStringList();
+    QStringList entries = read ? parseListFile(bytes) : QStringList();
     listsAsRead().insert(listRecordName(name), entries);
     return entries;
 }
