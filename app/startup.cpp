@@ -72,6 +72,10 @@ int runGlyphVane(const QStringList &arguments)
         std::fprintf(stderr, "glyphvane: %s Try --help.\n", qPrintable(parser.errorText()));
         return 2;
     }
+    // Qt's own options are in the help only as process() writes it, and
+    // process() ends the process; nothing has been opened yet.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process(arguments);
     // Written here rather than by showHelp()/showVersion(), which end the process.
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText()), stdout);

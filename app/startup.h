@@ -11,7 +11,8 @@ enum class FirstWindow { CharacterTable, Preview, None };
 FirstWindow chooseFirstWindow(const QString &installed, const QString &currentApp);
 
 // The whole start from the command line (arguments as QCoreApplication::arguments()
-// gives them, program name first): answers --help and --version, refuses an
+// gives them, program name first): answers --help and --version (--help-all
+// too, which ends the process as Qt writes it), refuses an
 // unknown option with exit code 2, else reads the settings file, creates and
 // shows the first window and runs the message loop. Font files and folders on
 // the command line open in the preview window, whatever the settings say.

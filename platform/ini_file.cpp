@@ -129,6 +129,21 @@ QByteArray IniText::toBytes() const
     return out;
 }
 
+void writeClosingKeys(IniText &onDisk, const IniText &readAtStart, const QString &section,
+                      const QList<ClosingKey> &keys)
+{
+    for (const ClosingKey &k : keys) {
+        if (k.atStart && *k.atStart == k.atClose) {
+            bool onDiskFound = false, readFound = false;
+            const QString now = onDisk.value(section, k.key, &onDiskFound);
+            const QString then = readAtStart.value(section, k.key, &readFound);
+            if (onDiskFound && (!readFound || now != then))
+                continue; // another copy's change, and this copy made none
+        }
+        onDisk.setValue(section, k.key, k.atClose);
+    }
+}
+
 int parseIniInteger(const QString &text, int fallback)
 {
     QString t = text;

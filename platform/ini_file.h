@@ -43,6 +43,22 @@ private:
     bool m_mark = false; // the file began with a byte-order mark
 };
 
+// One key a window's close writes: its value when this copy read the file
+// (nullopt when it never did) and its value now.
+struct ClosingKey {
+    QString key;
+    std::optional<QString> atStart;
+    QString atClose;
+};
+
+// Writes a close's keys of section into onDisk, the file as it is now;
+// readAtStart is the file as this copy read it. A key this copy left as it
+// was keeps what another copy wrote there since; every other key gets this
+// copy's value. A copy alone thus writes exactly what it always wrote, and
+// of two copies neither loses what it changed (a key both changed: the later close).
+void writeClosingKeys(IniText &onDisk, const IniText &readAtStart, const QString &section,
+                      const QList<ClosingKey> &keys);
+
 // Integer text as the classic readers take it: decimal with an optional sign,
 // or hexadecimal after "$", "0x" or "0X"; anything else gives fallback.
 int parseIniInteger(const QString &text, int fallback);
@@ -64,9 +80,10 @@ public:
     void update(const std::function<void(IniText &)> &change);
 
     const QString &name() const { return m_name; }
+    // The file as it is now (empty when missing or unreadable).
+    IniText load() const;
 
 private:
-    IniText load() const;
     QString m_name;
 };
 

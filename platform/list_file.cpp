@@ -5,6 +5,7 @@
 #include "platform/file_lock.h"
 #include "platform/platform_error.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -17,7 +18,51 @@ QList<TextLine> listLines(const QByteArray &bytes)
     return splitTextLines(nul < 0 ? bytes : bytes.left(nul));
 }
 
+bool containsIgnoringCase(const QStringList &list, const QString &entry)
+{
+    return list.contains(entry, Qt::CaseInsensitive);
+}
+
+// Each list file as this copy last loaded or saved it, by absolute path.
+QHash<QString, QStringList> &listsAsRead()
+{
+    static QHash<QString, QStringList> lists;
+    return lists;
+}
+
+QString listRecordName(const QString &name) { return QFileInfo(name).absoluteFilePath(); }
+
+// Writes entries, or with readAtStart what mergeListChanges makes of them and
+// the file as it is now; returns the list as written.
+QStringList saveUnderLock(const QString &name, const QStringList &entries, const QStringList *readAtStart)
+{
+    const FileLock lock(name);
+    if (!lock.locked())
+        throw PlatformError(cannotCreateFile(name));
+    bool read = false;
+    const QByteArray previous = readWholeFile(name, &read);
+    // A file gone since (deleted by hand) holds no other copy's changes.
+    const QStringList toWrite =
+        readAtStart && read ? mergeListChanges(*readAtStart, entries, parseListFile(previous)) : entries;
+    const QByteArray bytes = formatListFile(toWrite, previous);
+    if (!writeFileAtomically(name, bytes))
+        throw PlatformError(cannotCreateFile(name));
+    return parseListFile(bytes);
+}
+
 } // namespace
+
+QStringList mergeListChanges(const QStringList &readAtStart, const QStringList &mine, const QStringList &onDisk)
+{
+    QStringList merged;
+    for (const QString &e : mine)
+        if (!containsIgnoringCase(readAtStart, e) || containsIgnoringCase(onDisk, e))
+            merged << e;
+    for (const QString &e : onDisk)
+        if (!containsIgnoringCase(readAtStart, e) && !containsIgnoringCase(merged, e))
+            merged << e;
+    return merged;
+}
 
 QStringList parseListFile(const QByteArray &bytes)
 {
@@ -59,17 +104,26 @@ QStringList loadListFile(const QString &name, bool *ok)
     const QByteArray bytes = readWholeFile(name, &read);
     if (ok)
         *ok = read;
-    return read ? parseListFile(bytes) : QStringList();
+    QStringList entries = read ? parseListFile(bytes) : QStringList();
+    listsAsRead().insert(listRecordName(name), entries);
+    return entries;
 }
 
 void saveListFile(const QString &name, const QStringList &entries)
 {
-    // The window holds the whole list: it replaces the file's, but under the
-    // lock, so two copies saving together leave one list or the other, and
-    // the bytes of entries read before are those of the file as it is now.
-    const FileLock lock(name);
-    if (!lock.locked() || !writeFileAtomically(name, formatListFile(entries, readWholeFile(name))))
-        throw PlatformError(cannotCreateFile(name));
+    // The list replaces the file's, but under the lock, so two copies saving
+    // together leave one list or the other, and the bytes of entries read
+    // before are those of the file as it is now.
+    listsAsRead().insert(listRecordName(name), saveUnderLock(name, entries, nullptr));
+}
+
+void saveListChanges(const QString &name, const QStringList &entries)
+{
+    // Never loaded by this copy: nothing to tell its changes by, so the list replaces the file's.
+    const auto read = listsAsRead().constFind(listRecordName(name));
+    const QStringList readAtStart = read != listsAsRead().cend() ? *read : QStringList();
+    const bool known = read != listsAsRead().cend();
+    listsAsRead().insert(listRecordName(name), saveUnderLock(name, entries, known ? &readAtStart : nullptr));
 }
 
 } // namespace gv

@@ -16,10 +16,22 @@ QByteArray formatListFile(const QStringList &entries); // empty list: 0 bytes
 // byte for byte as it was, windows-1251 lines included.
 QByteArray formatListFile(const QStringList &entries, const QByteArray &previous);
 
+// The list a close writes when the file changed since this copy read it:
+// this copy's entries (so what it removed stays out, and its order stays),
+// less those another copy removed meanwhile, then those another copy added,
+// in the file's order. Entries compare without regard to case, as both
+// lists add them. When onDisk is readAtStart, this is mine, unchanged.
+QStringList mergeListChanges(const QStringList &readAtStart, const QStringList &mine, const QStringList &onDisk);
+
 // ok is false when the file is missing or unreadable (the list is then empty).
+// This copy remembers what it read, for saveListChanges.
 QStringList loadListFile(const QString &name, bool *ok = nullptr);
 // Replaces the list under the file's lock (see FileLock). Throws
 // PlatformError("Cannot create file <name>"); the old file stays whole.
 void saveListFile(const QString &name, const QStringList &entries);
+// As saveListFile, for a list another running copy may change meanwhile:
+// what this copy changed since it loaded or saved the file goes onto the
+// file as it is now (mergeListChanges), so neither copy loses its changes.
+void saveListChanges(const QString &name, const QStringList &entries);
 
 } // namespace gv

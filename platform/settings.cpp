@@ -1,5 +1,10 @@
 #include "platform/settings.h"
 
+#include <QFileInfo>
+#include <QHash>
+#include <optional>
+#include <utility>
+
 namespace gv::settings {
 namespace {
 
@@ -9,6 +14,21 @@ const QString kPreview = QStringLiteral("PrevOptions");
 
 QString yesNo(bool value) { return value ? kYes : QStringLiteral("No"); }
 
+// The readers of IniFile, on one reading of the file.
+struct IniReader {
+    const IniText &text;
+    QString readString(const QString &section, const QString &key, const QString &fallback) const
+    {
+        bool found = false;
+        const QString v = text.value(section, key, &found);
+        return found ? v : fallback;
+    }
+    int readInteger(const QString &section, const QString &key, int fallback) const
+    {
+        return parseIniInteger(readString(section, key, QString()), fallback);
+    }
+};
+
 // Records that the program ran and which window closed it.
 void writeGlobal(IniText &ini, const QString &currentApp)
 {
@@ -16,41 +36,87 @@ void writeGlobal(IniText &ini, const QString &currentApp)
     ini.setValue(kGlobal, QStringLiteral("Installed"), kYes);
 }
 
-void tableClose(IniText &ini, const TableSection &s)
+// A section's keys in the order a close writes them, with their text.
+using SectionValues = QList<std::pair<QString, QString>>;
+
+SectionValues tableValues(const TableSection &s)
 {
-    writeGlobal(ini, kCurrentAppTable);
-    const auto number = [&ini](const char *key, int value) {
-        ini.setValue(kTable, QLatin1String(key), QString::number(value));
-    };
-    number("Width", s.width);
-    number("Height", s.height);
-    number("Left", s.left);
-    number("Top", s.top);
-    ini.setValue(kTable, QStringLiteral("ActiveFont"), s.activeFont);
-    number("FontsPoz", s.fontsPoz);
-    number("FavFontsPoz", s.favFontsPoz);
-    ini.setValue(kTable, QStringLiteral("Sample"), s.sample);
-    number("FontSize", s.fontSize);
-    number("CellSize", s.cellSize);
-    number("ScrollerPoz", s.scrollerPoz);
-    ini.setValue(kTable, QStringLiteral("ShowTable"), yesNo(s.showTable));
+    const auto number = [](int value) { return QString::number(value); };
+    return {{QStringLiteral("Width"), number(s.width)},
+            {QStringLiteral("Height"), number(s.height)},
+            {QStringLiteral("Left"), number(s.left)},
+            {QStringLiteral("Top"), number(s.top)},
+            {QStringLiteral("ActiveFont"), s.activeFont},
+            {QStringLiteral("FontsPoz"), number(s.fontsPoz)},
+            {QStringLiteral("FavFontsPoz"), number(s.favFontsPoz)},
+            {QStringLiteral("Sample"), s.sample},
+            {QStringLiteral("FontSize"), number(s.fontSize)},
+            {QStringLiteral("CellSize"), number(s.cellSize)},
+            {QStringLiteral("ScrollerPoz"), number(s.scrollerPoz)},
+            {QStringLiteral("ShowTable"), yesNo(s.showTable)}};
 }
 
-void previewClose(IniText &ini, const PreviewSection &s)
+SectionValues previewValues(const PreviewSection &s)
 {
-    const auto number = [&ini](const char *key, int value) {
-        ini.setValue(kPreview, QLatin1String(key), QString::number(value));
-    };
-    ini.setValue(kPreview, QStringLiteral("Active"), kYes);
-    ini.setValue(kPreview, QStringLiteral("SampleText"), s.sampleText);
-    number("Top", s.position.y());
-    number("Left", s.position.x());
-    number("Width", s.size.width());
-    number("Height", s.size.height());
-    number("FontNameSize", s.fontNameSize);
-    number("FileNameSize", s.fileNameSize);
-    number("SampleTextSize", s.sampleTextSize);
-    writeGlobal(ini, kCurrentAppPreview);
+    const auto number = [](int value) { return QString::number(value); };
+    return {{QStringLiteral("Active"), kYes},
+            {QStringLiteral("SampleText"), s.sampleText},
+            {QStringLiteral("Top"), number(s.position.y())},
+            {QStringLiteral("Left"), number(s.position.x())},
+            {QStringLiteral("Width"), number(s.size.width())},
+            {QStringLiteral("Height"), number(s.size.height())},
+            {QStringLiteral("FontNameSize"), number(s.fontNameSize)},
+            {QStringLiteral("FileNameSize"), number(s.fileNameSize)},
+            {QStringLiteral("SampleTextSize"), number(s.sampleTextSize)}};
+}
+
+// A window's section as this copy last read or wrote it: the file then and
+// the section's values then. Another copy may change the file meanwhile; a
+// close carries over only what this copy changed since.
+struct SectionAsRead {
+    IniText file;
+    SectionValues values;
+};
+
+QString sectionRecordName(const IniFile &file, const QString &section)
+{
+    return QFileInfo(file.name()).absoluteFilePath() + u'\n' + section.toLower();
+}
+
+QHash<QString, SectionAsRead> &sectionsAsRead()
+{
+    static QHash<QString, SectionAsRead> sections;
+    return sections;
+}
+
+// One change of the file (IniFile::update), so two copies closing together
+// cannot interleave their keys, and a kill leaves all of them or none.
+// [Global] names the window closed last: the later close's, whatever changed.
+enum class GlobalGoes { First, Last };
+void storeClose(IniFile &file, const QString &section, const SectionValues &values, const QString &currentApp,
+                GlobalGoes global)
+{
+    const QString record = sectionRecordName(file, section);
+    const auto read = sectionsAsRead().constFind(record);
+    const bool known = read != sectionsAsRead().cend();
+    QList<ClosingKey> keys;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        std::optional<QString> atStart;
+        if (known && read->values.value(i).first == values[i].first)
+            atStart = read->values[i].second;
+        keys.append({values[i].first, atStart, values[i].second});
+    }
+    const IniText readAtStart = known ? read->file : IniText();
+    IniText written;
+    file.update([&](IniText &ini) {
+        if (global == GlobalGoes::First)
+            writeGlobal(ini, currentApp);
+        writeClosingKeys(ini, readAtStart, section, keys);
+        if (global == GlobalGoes::Last)
+            writeGlobal(ini, currentApp);
+        written = ini;
+    });
+    sectionsAsRead().insert(record, {written, values});
 }
 
 } // namespace
@@ -63,8 +129,10 @@ GlobalSection readGlobal(const IniFile &ini)
 
 bool hasStoredState(const IniFile &ini) { return readGlobal(ini).installed == kYes; }
 
-TableSection readTableSection(const IniFile &ini)
+TableSection readTableSection(const IniFile &file)
 {
+    const IniText text = file.load();
+    const IniReader ini{text};
     TableSection s;
     const auto number = [&ini](const char *key, int fallback) {
         return ini.readInteger(kTable, QLatin1String(key), fallback);
@@ -81,20 +149,25 @@ TableSection readTableSection(const IniFile &ini)
     s.scrollerPoz = number("ScrollerPoz", s.scrollerPoz);
     s.favFontsPoz = number("FavFontsPoz", s.favFontsPoz);
     s.showTable = ini.readString(kTable, QStringLiteral("ShowTable"), QString()) == kYes;
+    sectionsAsRead().insert(sectionRecordName(file, kTable), {text, tableValues(s)});
     return s;
 }
 
-// A close is one change of the file: two copies closing together cannot
-// interleave their keys, and a kill leaves all of them or none.
 void storeTableClose(IniFile &file, const TableSection &s)
 {
-    file.update([&s](IniText &ini) { tableClose(ini, s); });
+    storeClose(file, kTable, tableValues(s), kCurrentAppTable, GlobalGoes::First);
 }
 
-bool readPreviewSection(const IniFile &ini, PreviewSection &s)
+bool readPreviewSection(const IniFile &file, PreviewSection &s)
 {
-    if (ini.readString(kPreview, QStringLiteral("Active"), QString()) != kYes)
+    const IniText text = file.load();
+    const IniReader ini{text};
+    const bool active = ini.readString(kPreview, QStringLiteral("Active"), QString()) == kYes;
+    if (!active) {
+        // What the window shows instead is what this copy started from.
+        sectionsAsRead().insert(sectionRecordName(file, kPreview), {text, previewValues(s)});
         return false;
+    }
     const auto number = [&ini](const char *key, int fallback) {
         return ini.readInteger(kPreview, QLatin1String(key), fallback);
     };
@@ -106,12 +179,13 @@ bool readPreviewSection(const IniFile &ini, PreviewSection &s)
     s.fontNameSize = number("FontNameSize", s.fontNameSize);
     s.fileNameSize = number("FileNameSize", s.fileNameSize);
     s.sampleTextSize = number("SampleTextSize", s.sampleTextSize);
+    sectionsAsRead().insert(sectionRecordName(file, kPreview), {text, previewValues(s)});
     return true;
 }
 
 void storePreviewClose(IniFile &file, const PreviewSection &s)
 {
-    file.update([&s](IniText &ini) { previewClose(ini, s); });
+    storeClose(file, kPreview, previewValues(s), kCurrentAppPreview, GlobalGoes::Last);
 }
 
 QString readInitialOpenDir(const IniFile &ini)

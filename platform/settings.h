@@ -45,9 +45,14 @@ struct TableSection {
     bool showTable = false;
 };
 
+// Absent keys read as the defaults. This copy remembers the file and the
+// section as read, for the close.
 TableSection readTableSection(const IniFile &ini);
 // What the table window's close stores: [Global] naming the table, then the section.
 // One change of the file (IniFile::update), whatever the number of keys.
+// Another running copy may have changed the section since this copy read it
+// (readTableSection) or last stored it: a key this copy did not change then
+// keeps the other copy's value (see writeClosingKeys).
 void storeTableClose(IniFile &ini, const TableSection &section);
 
 // [PrevOptions]: the preview window.
@@ -61,11 +66,12 @@ struct PreviewSection {
 };
 
 // Reads the stored section into section and returns true when Active is
-// "Yes"; absent keys keep the values section came with.
+// "Yes"; absent keys keep the values section came with. This copy
+// remembers the file and section as it leaves them, for the close.
 bool readPreviewSection(const IniFile &ini, PreviewSection &section);
 // What the preview window's close stores: Active=Yes and every key of
 // section, then [Global] naming the preview.
-// One change of the file, as the table's.
+// One change of the file that keeps another copy's changes, as the table's.
 void storePreviewClose(IniFile &ini, const PreviewSection &section);
 
 // Where the open and save dialogs start, kept in [PrevOptions].

@@ -543,9 +543,13 @@ void PreviewWindow::storeStateAndQuit()
     // Closing the window from inside the box leaves the box as well.
     if (focusWidget() == installFolderBox)
         onInstallFolderLeft();
-    saveListFile(settings::kFoldersFileName, installFolderHistory());
-    if (!openedFonts().isEmpty())
-        onRemoveFontsClicked();
+    saveListChanges(settings::kFoldersFileName, installFolderHistory());
+    // The opened fonts were loaded for this process alone and go with it.
+    // Unlike Remove, the close tells no other program (nothing on disk
+    // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
+    while (!openedFonts().isEmpty())
+        m_fonts->takeEntry(0);
+    fontList->clear();
     QApplication::quit();
 }
 

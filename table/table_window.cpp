@@ -78,10 +78,11 @@ void TableWindow::initialize()
     // settings still has the list, and the close would otherwise empty it.
     favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
     std::optional<int> storedScrollPosition;
+    // Read even when nothing was stored, so the close knows what this copy started from.
+    const settings::TableSection stored = settings::readTableSection(ini);
     if (!settings::hasStoredState(ini)) {
         sampleEdit->setPlainText(kDefaultSample);
     } else {
-        const settings::TableSection stored = settings::readTableSection(ini);
         const QRect fitted = fitToScreens(QPoint(stored.left, stored.top), QSize(stored.width, stored.height),
                                           QSize(form::kClientWidth + kFrameWidth, form::kClientHeight + kFrameHeight),
                                           availableScreenAreas());
@@ -134,7 +135,8 @@ void TableWindow::storeStateAndQuit()
     state.scrollerPoz = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : cellTable->verticalPosition();
     state.showTable = tableShown();
     settings::storeTableClose(ini, state);
-    saveListFile(settings::kFavouritesFileName, favouritesList->entries());
+    // Another running copy may have changed the list since: its changes stay.
+    saveListChanges(settings::kFavouritesFileName, favouritesList->entries());
     QApplication::quit();
 }
 

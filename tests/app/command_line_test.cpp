@@ -163,8 +163,11 @@ TEST(CommandLine, ProgramAnswersOptionsOnItsStandardStreams)
         int exitCode;
         const char *out; // the start of standard output; PROGRAM is the name it was started by
         int errLines;
+        const char *alsoOut = ""; // a line standard output holds further on
     } cases[] = {
         {{"--help"}, 0, "Usage: PROGRAM [options] [FILE...]\n", 0},
+        // Qt's options too; it used to start the program instead.
+        {{"--help-all"}, 0, "Usage: PROGRAM [options] [FILE...]\n", 0, "platform <platformName[:options]>"},
         {{"--version"}, 0, "Glyph Vane 2.0\n", 0},
         {{"--bogus"}, 2, "", 1},
         {{"--bogus", "--worse", "font.ttf"}, 2, "", 1},
@@ -183,6 +186,7 @@ TEST(CommandLine, ProgramAnswersOptionsOnItsStandardStreams)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(out.startsWith(QByteArray(c.out).replace("PROGRAM", program.toUtf8()))) << out.toStdString();
+        EXPECT_TRUE(out.contains(c.alsoOut)) << out.toStdString();
         if (c.out[0] == '\0') {
             EXPECT_EQ(out, "");
         }

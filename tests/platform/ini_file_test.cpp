@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace gv;
 using gv::test::readFile;
@@ -236,3 +237,32 @@ TEST(IniFile, UpdateAppliesSeveralWritesAsOneChange)
 }
 
 } // namespace
+
+// A close's key over a file another running copy may have changed since this
+// copy read it: only what this copy changed replaces what is there.
+TEST(IniFile, ClosingKeysKeepWhatOnlyAnotherCopyChanged)
+{
+    const struct {
+        const char *what;
+        QString read; // the file as this copy read it
+        QString onDisk;
+        std::optional<QString> atStart;
+        QString atClose;
+        QString after;
+    } cases[] = {
+        {"nobody changed it", "[S]\r\nK=1\r\n", "[S]\r\nK=1\r\n", "1", "1", "[S]\r\nK=1\r\n"},
+        {"this copy changed it", "[S]\r\nK=1\r\n", "[S]\r\nK=1\r\n", "1", "2", "[S]\r\nK=2\r\n"},
+        {"the other copy changed it", "[S]\r\nK=1\r\n", "[S]\r\nK=3\r\n", "1", "1", "[S]\r\nK=3\r\n"},
+        {"both changed it: the later close", "[S]\r\nK=1\r\n", "[S]\r\nK=3\r\n", "1", "2", "[S]\r\nK=2\r\n"},
+        {"the other copy wrote it first", "", "[S]\r\nK=3\r\n", "1", "1", "[S]\r\nK=3\r\n"},
+        {"nobody wrote it yet", "", "[T]\r\nX=0\r\n", "1", "1", "[T]\r\nX=0\r\n[S]\r\nK=1\r\n"},
+        {"this copy never read the file", "", "[S]\r\nK=3\r\n", std::nullopt, "1", "[S]\r\nK=1\r\n"},
+        {"a spelling no close writes, rewritten as before", "[S]\r\nK = 0x01\r\n", "[S]\r\nK = 0x01\r\n", "1", "1",
+         "[S]\r\nK = 1\r\n"},
+    };
+    for (const auto &c : cases) {
+        IniText onDisk(c.onDisk);
+        writeClosingKeys(onDisk, IniText(c.read), QStringLiteral("S"), {{QStringLiteral("K"), c.atStart, c.atClose}});
+        EXPECT_EQ(onDisk.toString(), c.after) << c.what;
+    }
+}

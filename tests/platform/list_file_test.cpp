@@ -97,3 +97,38 @@ TEST(ListFile, SavingKeepsTheBytesOfEntriesTheFileAlreadyHeld)
         EXPECT_EQ(loadListFile("FavFonts.qgv"), c.entries) << c.what;
     }
 }
+
+// What a close writes when another running copy changed the list since this
+// copy read it: the changes of both.
+TEST(ListFile, MergedChangesKeepWhatEitherCopyChanged)
+{
+    const struct {
+        const char *what;
+        QStringList readAtStart, mine, onDisk, merged;
+    } cases[] = {
+        {"no other copy: this copy's list as it is", {"A", "B"}, {"C", "B", "A"}, {"A", "B"}, {"C", "B", "A"}},
+        {"each added one", {"A"}, {"A", "B"}, {"A", "C"}, {"A", "B", "C"}},
+        {"the other removed one", {"A", "B"}, {"A", "B", "C"}, {"A"}, {"A", "C"}},
+        {"this copy removed one the file still holds", {"A", "B"}, {"A"}, {"A", "B", "D"}, {"A", "D"}},
+        {"both added one family", {}, {"arial"}, {"Arial"}, {"arial"}},
+        {"the other emptied the list", {"A"}, {"A", "B"}, {}, {"B"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mergeListChanges(c.readAtStart, c.mine, c.onDisk), c.merged) << c.what;
+}
+
+// The list this copy loaded is what tells its changes from another copy's;
+// alone, it writes the bytes it always wrote.
+TEST(ListFile, SavedChangesGoOntoTheFileAsItIsNow)
+{
+    const QByteArray cp1251 = "\xd8\xf0\xe8\xf4\xf2"; // "Шрифт" in windows-1251
+    const QString shrift = QString::fromUtf8("Шрифт");
+    test::writeFile("FavFonts.qgv", "Arial\r\n" + cp1251 + "\r\n");
+    ASSERT_EQ(loadListFile("FavFonts.qgv"), QStringList({"Arial", shrift}));
+    saveListChanges("FavFonts.qgv", {shrift, "Arial"});
+    EXPECT_EQ(test::readFile("FavFonts.qgv"), cp1251 + "\r\nArial\r\n");
+
+    test::writeFile("FavFonts.qgv", cp1251 + "\r\nArial\r\nOther\r\n"); // another copy's close
+    saveListChanges("FavFonts.qgv", {shrift, "Mine"});
+    EXPECT_EQ(test::readFile("FavFonts.qgv"), cp1251 + "\r\nMine\r\nOther\r\n");
+}

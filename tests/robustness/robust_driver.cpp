@@ -19,6 +19,13 @@
 //                                      settings (keys of [Race]); or one close, KIND
 //                                      close-table or close-preview (the settings layer's
 //                                      store, no window), its sample NAME-R
+//   robust_driver change-and-close WINDOW CHANGE...
+//                                      opens WINDOW (table or preview) as a start does,
+//                                      prints "ready", and on a line of standard input makes
+//                                      the CHANGEs, closes the window and prints "closed":
+//                                      favourite=NAME and unfavourite=NAME add and remove a
+//                                      favourite, font-size=N, folder=PATH uses an install
+//                                      folder, sample-size=N
 //   robust_driver copy SOURCE FOLDER N N copies of SOURCE into FOLDER (copy-PID-K.ttf),
 //                                      each deleted after the next one is made
 //
@@ -43,6 +50,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <chrono>
 #include <cstdio>
@@ -248,6 +257,47 @@ int race(const QString &kind, const QString &name, int count)
     return 0;
 }
 
+// One running copy of a user's session: the window reads the files at its
+// start, and the changes and the close come when the test says.
+int changeAndClose(const QString &window, const QStringList &changes)
+{
+    gv::table::TableWindow *form = window == QLatin1String("table") ? gv::app::createTableWindow() : nullptr;
+    gv::preview::PreviewWindow *prev = window == QLatin1String("preview") ? gv::app::createPreviewWindow() : nullptr;
+    if (!form && !prev)
+        return 2;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    for (const QString &change : changes) {
+        const QString what = change.section(u'=', 0, 0), value = change.section(u'=', 1);
+        if (form && what == QLatin1String("favourite")) {
+            form->favouritesList->addItem(value);
+        } else if (form && what == QLatin1String("unfavourite")) {
+            QStringList favourites = form->favouritesList->entries();
+            favourites.removeAll(value);
+            form->favouritesList->setEntries(favourites);
+        } else if (form && what == QLatin1String("font-size")) {
+            form->fontSizeBar->setValue(value.toInt());
+        } else if (prev && what == QLatin1String("folder")) {
+            prev->installFolderBox->setEditText(value);
+            prev->onInstallFolderLeft();
+        } else if (prev && what == QLatin1String("sample-size")) {
+            prev->sampleTextSizeBox->setValue(value.toInt());
+        } else {
+            return 2;
+        }
+    }
+    if (form)
+        form->storeStateAndQuit();
+    else
+        prev->storeStateAndQuit();
+    gv::app::destroyWindows();
+    std::printf("closed\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 int copy(const QString &source, const QString &folder, int rounds)
 {
     const auto name = [&](int r) {
@@ -300,8 +350,10 @@ int main(int argc, char **argv)
         return soak(args.at(2), rounds);
     if (mode == QLatin1String("soak-window") && args.size() == 4)
         return soakWindow(args.at(2), rounds);
+    if (mode == QLatin1String("change-and-close") && args.size() >= 3)
+        return changeAndClose(args.at(2), args.mid(3));
     std::fprintf(stderr,
                  "usage: robust_driver write-files|close-table|close-preview N | install|soak|soak-window FOLDER N"
-                 " | race KIND TAG N | copy SOURCE FOLDER N\n");
+                 " | race KIND TAG N | copy SOURCE FOLDER N | change-and-close WINDOW CHANGE...\n");
     return 2;
 }
