@@ -1,5 +1,6 @@
 #include "preview/operation_runner.h"
 
+#include "platform/file_lock.h"
 #include "preview/paint_pacer.h"
 #include "preview/preview_text.h"
 #include "preview/progress_gauge.h"
@@ -23,14 +24,18 @@ OperationRunner::OperationRunner(const Controls &controls, std::function<void()>
 
 OperationRunner::Scope::Scope(OperationRunner &runner) : m_runner(runner)
 {
-    if (m_runner.m_running++ == 0)
+    if (m_runner.m_running++ == 0) {
         m_runner.m_paintPacer->setActive(true);
+        // Another copy holding a shared file's lock must not freeze the window.
+        setLockWaitCallback(&OperationRunner::processPendingMessages);
+    }
 }
 
 OperationRunner::Scope::~Scope()
 {
     if (--m_runner.m_running > 0)
         return;
+    setLockWaitCallback({});
     m_runner.m_paintPacer->setActive(false);
     if (m_runner.m_closeHeld) {
         m_runner.m_closeHeld = false;
