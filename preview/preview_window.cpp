@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -481,7 +482,8 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
 {
     QTextDocument *preview = previewEdit->document();
 
-    setInstallFolderHistory(loadListFile(settings::kFoldersFileName));
+    // Earlier versions stored refused folders too, one as an empty line.
+    m_installFolders = usableFolders(loadListFile(settings::kFoldersFileName));
 
     if (table) {
         sampleEdit->setText(table->sampleText);
@@ -518,6 +520,9 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         else
             installFolderBox->setEditText(QString());
     });
+    m_defaultInstallFolder =
+        isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText() : userFontsFolder();
+    showInstallFolders();
     installFolderBox->lineEdit()->home(false); // the folder's start shows, as in a box without focus
 
     if (sampleEdit->text().isEmpty())
@@ -543,7 +548,7 @@ void PreviewWindow::storeStateAndQuit()
     // Closing the window from inside the box leaves the box as well.
     if (focusWidget() == installFolderBox)
         onInstallFolderLeft();
-    saveListFile(settings::kFoldersFileName, installFolderHistory());
+    saveListFile(settings::kFoldersFileName, m_installFolders);
     if (!openedFonts().isEmpty())
         onRemoveFontsClicked();
     QApplication::quit();
@@ -566,6 +571,7 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
     if (m_windowAnchors)
         m_windowAnchors->apply(size());
 }
+
 
 void PreviewWindow::mouseMoveEvent(QMouseEvent *event)
 {
@@ -597,27 +603,30 @@ void PreviewWindow::highlightSizeRow() { sizeRowShape->setPenWidth(2); }
 
 void PreviewWindow::unhighlightSizeRow() { sizeRowShape->setPenWidth(1); }
 
-void PreviewWindow::setInstallFolderHistory(const QStringList &history)
+void PreviewWindow::showInstallFolders()
 {
     const QString text = installFolderBox->currentText();
     installFolderBox->clear();
-    installFolderBox->addItems(history);
+    installFolderBox->addItems(offeredFolders(m_installFolders, m_defaultInstallFolder));
     installFolderBox->setEditText(text);
 }
 
-QStringList PreviewWindow::installFolderHistory() const
+// The operations take the box's text as the folder: "~" is spelled out first.
+void PreviewWindow::expandInstallFolderText()
 {
-    QStringList history;
-    for (int i = 0; i < installFolderBox->count(); ++i)
-        history << installFolderBox->itemText(i);
-    return history;
+    const QString typed = installFolderBox->currentText();
+    const QString folder = expandHomeFolder(typed, QDir::homePath());
+    if (folder != typed)
+        installFolderBox->setEditText(folder);
 }
 
 void PreviewWindow::onInstallFolderEntered() { installFolderBox->view()->setMinimumWidth(250); }
 
 void PreviewWindow::onInstallFolderLeft()
 {
-    setInstallFolderHistory(rememberFolder(installFolderHistory(), installFolderBox->currentText()));
+    expandInstallFolderText();
+    m_installFolders = rememberFolder(m_installFolders, installFolderBox->currentText());
+    showInstallFolders();
 }
 
 void PreviewWindow::onInstallFolderDoubleClicked()
@@ -658,8 +667,16 @@ bool PreviewWindow::operationRunning() const { return m_runner->running(); }
 
 void PreviewWindow::onOpenFontsClicked() { m_fonts->openFonts(); }
 void PreviewWindow::openFiles(const QStringList &paths) { m_fonts->openFiles(paths); }
-void PreviewWindow::onInstallFontsClicked() { m_fonts->installFonts(); }
-void PreviewWindow::onUninstallFontsClicked() { m_fonts->uninstallFonts(); }
+void PreviewWindow::onInstallFontsClicked()
+{
+    expandInstallFolderText();
+    m_fonts->installFonts();
+}
+void PreviewWindow::onUninstallFontsClicked()
+{
+    expandInstallFolderText();
+    m_fonts->uninstallFonts();
+}
 void PreviewWindow::onRemoveFontsClicked() { m_fonts->removeFonts(); }
 void PreviewWindow::onClearListTriggered() { m_fonts->removeFonts(); }
 void PreviewWindow::onSaveFontsRequested() { m_fonts->copyFonts(); }
