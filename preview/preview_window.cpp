@@ -4,6 +4,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
+#include "links/portal_places.h"
 #include "platform/font_paths.h"
 #include "platform/font_substitutes.h"
 #include "platform/font_table.h"
@@ -203,8 +204,7 @@ void PreviewWindow::buildUi()
     showTableButton->setFocusPolicy(Qt::ClickFocus);
     showTableButton->setAutoDefault(true);
 
-    // The portal elements lie right of the designed width, above the rest;
-    // where the two meet the link group covers the banner.
+    // The portal elements lie right of the designed width, above the band.
     if (banner)
         banner->raise();
     if (portalGroup)
@@ -230,6 +230,7 @@ void PreviewWindow::buildUi()
 
     setMinimumSize(700, 400);
     resize(kDesignedSize);
+    placePortal();
     move(290, 202);
 }
 
@@ -570,8 +571,17 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_windowAnchors)
         m_windowAnchors->apply(size());
+    placePortal();
 }
 
+void PreviewWindow::placePortal()
+{
+    const links::PortalPlaces places = links::previewPortalPlaces(width());
+    if (portalGroup)
+        portalGroup->setGeometry(places.group);
+    if (banner)
+        banner->setGeometry(places.banner);
+}
 
 void PreviewWindow::mouseMoveEvent(QMouseEvent *event)
 {

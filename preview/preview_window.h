@@ -158,6 +158,7 @@ private:
 
     void buildUi();
     void buildPanel();
+    void placePortal();
     void connectHandlers();
     void applyEnabledStates(StateChange when);
     void showInstallFolders();

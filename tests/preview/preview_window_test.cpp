@@ -630,7 +630,7 @@ TEST(PreviewWindow, AnchoredControlsFollowTheWindowAndLinksShowWhenWide)
     EXPECT_EQ(prev->messagePane->geometry(), pane.adjusted(0, 0, 300, 0));
     EXPECT_EQ(prev->fontList->geometry(), list);
     // The links lie right of the designed width and come into view when wider.
-    EXPECT_GE(prev->portalGroup->x(), 757);
+    EXPECT_GE(prev->portalGroup->x(), 700);
     EXPECT_LT(prev->portalGroup->x(), prev->width());
 }
 
