@@ -109,6 +109,10 @@ int runGlyphVane(const QStringList &arguments)
     }
     // Fonts installed or removed by anyone reach this copy's list too.
     fonts::FontWatcher fontWatcher;
+    QObject::connect(&fontWatcher, &fonts::FontWatcher::noticed, [] {
+        if (table::TableWindow *table = tableWindow())
+            table->onFontsChanged();
+    });
     AfterFirstPaint afterFirstPaint(mainWindow, &fontWatcher);
     mainWindow->show();
     const int code = QApplication::exec();

@@ -4,6 +4,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
+#include "links/portal_places.h"
 #include "platform/font_paths.h"
 #include "platform/font_substitutes.h"
 #include "platform/font_table.h"
@@ -26,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,8 +204,7 @@ void PreviewWindow::buildUi()
     showTableButton->setFocusPolicy(Qt::ClickFocus);
     showTableButton->setAutoDefault(true);
 
-    // The portal elements lie right of the designed width, above the rest;
-    // where the two meet the link group covers the banner.
+    // The portal elements lie right of the designed width, above the band.
     if (banner)
         banner->raise();
     if (portalGroup)
@@ -229,6 +230,7 @@ void PreviewWindow::buildUi()
 
     setMinimumSize(700, 400);
     resize(kDesignedSize);
+    placePortal();
     move(290, 202);
 }
 
@@ -481,7 +483,8 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
 {
     QTextDocument *preview = previewEdit->document();
 
-    setInstallFolderHistory(loadListFile(settings::kFoldersFileName));
+    // Earlier versions stored refused folders too, one as an empty line.
+    m_installFolders = usableFolders(loadListFile(settings::kFoldersFileName));
 
     if (table) {
         sampleEdit->setText(table->sampleText);
@@ -518,6 +521,9 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         else
             installFolderBox->setEditText(QString());
     });
+    m_defaultInstallFolder =
+        isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText() : userFontsFolder();
+    showInstallFolders();
     installFolderBox->lineEdit()->home(false); // the folder's start shows, as in a box without focus
 
     if (sampleEdit->text().isEmpty())
@@ -543,7 +549,7 @@ void PreviewWindow::storeStateAndQuit()
     // Closing the window from inside the box leaves the box as well.
     if (focusWidget() == installFolderBox)
         onInstallFolderLeft();
-    saveListChanges(settings::kFoldersFileName, installFolderHistory());
+    saveListChanges(settings::kFoldersFileName, m_installFolders);
     // The opened fonts were loaded for this process alone and go with it.
     // Unlike Remove, the close tells no other program (nothing on disk
     // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
@@ -569,6 +575,16 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_windowAnchors)
         m_windowAnchors->apply(size());
+    placePortal();
+}
+
+void PreviewWindow::placePortal()
+{
+    const links::PortalPlaces places = links::previewPortalPlaces(width());
+    if (portalGroup)
+        portalGroup->setGeometry(places.group);
+    if (banner)
+        banner->setGeometry(places.banner);
 }
 
 void PreviewWindow::mouseMoveEvent(QMouseEvent *event)
@@ -601,27 +617,30 @@ void PreviewWindow::highlightSizeRow() { sizeRowShape->setPenWidth(2); }
 
 void PreviewWindow::unhighlightSizeRow() { sizeRowShape->setPenWidth(1); }
 
-void PreviewWindow::setInstallFolderHistory(const QStringList &history)
+void PreviewWindow::showInstallFolders()
 {
     const QString text = installFolderBox->currentText();
     installFolderBox->clear();
-    installFolderBox->addItems(history);
+    installFolderBox->addItems(offeredFolders(m_installFolders, m_defaultInstallFolder));
     installFolderBox->setEditText(text);
 }
 
-QStringList PreviewWindow::installFolderHistory() const
+// The operations take the box's text as the folder: "~" is spelled out first.
+void PreviewWindow::expandInstallFolderText()
 {
-    QStringList history;
-    for (int i = 0; i < installFolderBox->count(); ++i)
-        history << installFolderBox->itemText(i);
-    return history;
+    const QString typed = installFolderBox->currentText();
+    const QString folder = expandHomeFolder(typed, QDir::homePath());
+    if (folder != typed)
+        installFolderBox->setEditText(folder);
 }
 
 void PreviewWindow::onInstallFolderEntered() { installFolderBox->view()->setMinimumWidth(250); }
 
 void PreviewWindow::onInstallFolderLeft()
 {
-    setInstallFolderHistory(rememberFolder(installFolderHistory(), installFolderBox->currentText()));
+    expandInstallFolderText();
+    m_installFolders = rememberFolder(m_installFolders, installFolderBox->currentText());
+    showInstallFolders();
 }
 
 void PreviewWindow::onInstallFolderDoubleClicked()
@@ -662,8 +681,16 @@ bool PreviewWindow::operationRunning() const { return m_runner->running(); }
 
 void PreviewWindow::onOpenFontsClicked() { m_fonts->openFonts(); }
 void PreviewWindow::openFiles(const QStringList &paths) { m_fonts->openFiles(paths); }
-void PreviewWindow::onInstallFontsClicked() { m_fonts->installFonts(); }
-void PreviewWindow::onUninstallFontsClicked() { m_fonts->uninstallFonts(); }
+void PreviewWindow::onInstallFontsClicked()
+{
+    expandInstallFolderText();
+    m_fonts->installFonts();
+}
+void PreviewWindow::onUninstallFontsClicked()
+{
+    expandInstallFolderText();
+    m_fonts->uninstallFonts();
+}
 void PreviewWindow::onRemoveFontsClicked() { m_fonts->removeFonts(); }
 void PreviewWindow::onClearListTriggered() { m_fonts->removeFonts(); }
 void PreviewWindow::onSaveFontsRequested() { m_fonts->copyFonts(); }

@@ -158,10 +158,11 @@ private:
 
     void buildUi();
     void buildPanel();
+    void placePortal();
     void connectHandlers();
     void applyEnabledStates(StateChange when);
-    void setInstallFolderHistory(const QStringList &history);
-    QStringList installFolderHistory() const;
+    void showInstallFolders();
+    void expandInstallFolderText();
     void setListTooltip();
     void selectQuietly(int row);
     void selectPreviewRange(const PreviewText &text, int start, int length);
@@ -173,6 +174,10 @@ private:
     std::unique_ptr<OperationRunner> m_runner;
     std::unique_ptr<FontOperations> m_fonts;
     std::function<void()> m_closeTable;
+    // The folders used, most recent first (Folders.qgv), and the folder the
+    // box starts with, which the drop-down always offers.
+    QStringList m_installFolders;
+    QString m_defaultInstallFolder;
 };
 
 } // namespace gv::preview

@@ -11,6 +11,7 @@
 #include "platform/window_geometry.h"
 #include "table/cell_layout.h"
 #include "table/charset_samples.h"
+#include "table/font_list_refill.h"
 #include "table/font_lists.h"
 #include "table/form_style.h"
 #include "table/table_controls.h"
@@ -236,6 +237,23 @@ void TableWindow::onFavouritesDoubleClicked()
 }
 
 void TableWindow::onFontListCaptionDoubleClicked() { fillFontList(); }
+
+void TableWindow::onFontsChanged()
+{
+    const QStringList before = fontList->entries();
+    const QModelIndex firstShown = fontList->indexAt(QPoint(0, 0));
+    const ListPlace place{fontList->itemIndex(), firstShown.isValid() ? firstShown.row() : 0};
+    const QStringList after = sortedAlphabetically(withoutDefaultEntry(fonts::installedFamilies()));
+    if (after == before)
+        return;
+    fontList->setEntries(after);
+    // A family that is gone stays in the name bar and the cells: the user's
+    // font is not swapped for another behind their back.
+    const ListPlace kept = placeAfterRefill(before, place, after);
+    fontList->setItemIndex(kept.selected);
+    if (QListWidgetItem *top = fontList->item(kept.top))
+        fontList->scrollToItem(top, QAbstractItemView::PositionAtTop);
+}
 
 void TableWindow::onFavouritesCaptionDoubleClicked()
 {

@@ -56,6 +56,9 @@ public:
     void onFavouritesDoubleClicked();
     void onFontListCaptionDoubleClicked();
     void onFavouritesCaptionDoubleClicked();
+    // Fonts were installed or removed (by anyone): the font list refills,
+    // keeping its selected family and the family at its top.
+    void onFontsChanged();
     void onSampleChanged();
     void onShowHideTableTriggered();
     void onFontSizeChanged();

@@ -135,3 +135,28 @@ TEST_F(WindowLinks, HeaderTextLiesOverTheBandInBothWindows)
         EXPECT_EQ(c.window->childAt(header->mapTo(c.window, header->rect().center())), header) << c.band;
     }
 }
+
+// At about 1,380 pixels the group used to cover the banner's icon and
+// address, and the banner hung into the Sample box.
+TEST_F(WindowLinks, APreviewWidenedTo1380ShowsBannerGroupAndSampleBoxApart)
+{
+    auto *preview = reinterpret_cast<QWidget *>(gv::app::createPreviewWindow());
+    preview->resize(1380, 700);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    ASSERT_EQ(preview->width(), 1380);
+    const char *names[] = {"banner", "portalGroup", "portalHeader", "sampleEdit", "sampleCaption"};
+    QList<QRect> places;
+    for (const char *name : names) {
+        auto *w = preview->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        places << w->geometry();
+    }
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        for (qsizetype j = i + 1; j < places.size(); ++j)
+            EXPECT_FALSE(places[i].intersects(places[j])) << names[i] << " meets " << names[j];
+    }
+    auto *banner = preview->findChild<QLabel *>("banner");
+    EXPECT_LE(banner->x() + banner->pixmap().width(), preview->width()) << "the banner's picture is whole";
+    expectNothingCovers(preview, "banner");
+}

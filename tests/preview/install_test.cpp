@@ -190,7 +190,8 @@ TEST(InstallFonts, NoFileAtTheDestinationMeansNotInstalledAndNoValue)
 // directory: an empty box (no shell-folders value) put every font in "/".
 TEST(InstallFonts, AFolderThatIsNotAFullPathIsRefusedWithNothingCopied)
 {
-    for (const QString &folder : {QString(), QString("relative"), QString("~"), QString("~/fonts")}) {
+    // "~" stands for the home folder (see the preview window's tests).
+    for (const QString &folder : {QString(), QString("relative"), QString("~user/fonts")}) {
         SCOPED_TRACE(folder.toStdString());
         PreviewSeams seams;
         // The relative folders exist under the working directory, so a copy

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -231,9 +232,10 @@ TEST(PreviewWindow, InstallFolderComesFromTheShellFoldersKeyAndHistoryFromTheLis
     PreviewSeams seams;
     writeFile(workDir() + "/Folders.qgv", "/srv/fonts\r\n/home/u/Fonts\r\n");
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    ASSERT_EQ(prev->installFolderBox->count(), 2);
+    ASSERT_EQ(prev->installFolderBox->count(), 3);
     EXPECT_EQ(prev->installFolderBox->itemText(0), "/srv/fonts");
     EXPECT_EQ(prev->installFolderBox->itemText(1), "/home/u/Fonts");
+    EXPECT_EQ(prev->installFolderBox->itemText(2), gv::userFontsFolder()); // offered, though never used
     // The shell folder of a fresh data folder is the user's fonts folder.
     EXPECT_EQ(prev->installFolderBox->currentText(), gv::userFontsFolder());
 }
@@ -263,11 +265,12 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxKeepsTheHistoryMostRecentFirst)
     };
     prev->installFolderBox->setEditText("/HOME/U/fonts");
     prev->onInstallFolderLeft();
-    EXPECT_EQ(history(), (QStringList{"/home/u/Fonts", "/srv/fonts"}));
+    const QString fonts = gv::userFontsFolder();
+    EXPECT_EQ(history(), (QStringList{"/home/u/Fonts", "/srv/fonts", fonts}));
     EXPECT_EQ(prev->installFolderBox->currentText(), "/HOME/U/fonts");
     prev->installFolderBox->setEditText("/opt/new");
     prev->onInstallFolderLeft();
-    EXPECT_EQ(history(), (QStringList{"/opt/new", "/home/u/Fonts", "/srv/fonts"}));
+    EXPECT_EQ(history(), (QStringList{"/opt/new", "/home/u/Fonts", "/srv/fonts", fonts}));
     EXPECT_EQ(prev->installFolderBox->currentText(), "/opt/new");
     prev->onInstallFolderEntered();
     EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250);
@@ -348,7 +351,7 @@ TEST(PreviewWindow, EnteringTheInstallFolderBoxWidensItsDropDown)
         EXPECT_GE(prev->installFolderBox->view()->window()->width(), 250) << w.way;
         prev->installFolderBox->hidePopup();
         // Its own drop-down took the focus for a while: that is no leaving.
-        EXPECT_EQ(folderHistory(prev), QStringList{kLongFolder}) << w.way;
+        EXPECT_EQ(folderHistory(prev), (QStringList{kLongFolder, gv::userFontsFolder()})) << w.way;
         gv::app::destroyWindows();
     }
 }
@@ -390,15 +393,17 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxPutsTheTypedFolderFirstInTheFolder
          [] { QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier); },
          {"/srv/fonts", "/home/user/Fonts/third", "/home/user/Fonts/second", "/home/user/Fonts/first"}},
     };
-    QStringList before{"/srv/fonts"};
+    // The user's fonts folder, never used, is offered after them.
+    const QString fonts = gv::userFontsFolder();
+    QStringList before{"/srv/fonts", fonts};
     for (const auto &step : steps) {
         typeFolder(prev, QLatin1String(step.folder));
         EXPECT_EQ(folderHistory(prev), before) << step.way;
         step.leave();
         EXPECT_NE(QApplication::focusWidget(), prev->installFolderBox) << step.way;
-        EXPECT_EQ(folderHistory(prev), step.history) << step.way;
+        EXPECT_EQ(folderHistory(prev), step.history + QStringList{fonts}) << step.way;
         EXPECT_EQ(prev->installFolderBox->currentText(), QLatin1String(step.folder)) << step.way;
-        before = step.history;
+        before = step.history + QStringList{fonts};
     }
     // Closing the window while in the box leaves it too.
     typeFolder(prev, "/home/user/Fonts/last");
@@ -406,6 +411,92 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxPutsTheTypedFolderFirstInTheFolder
     EXPECT_EQ(readFile(workDir() + "/Folders.qgv"),
               "/home/user/Fonts/last\r\n/srv/fonts\r\n/home/user/Fonts/third\r\n/home/user/Fonts/second\r\n"
               "/home/user/Fonts/first\r\n");
+}
+
+namespace {
+
+// HOME pointed at a folder of the test's own for the test's lifetime.
+class ScopedHome {
+public:
+    ScopedHome() : m_saved(qgetenv("HOME")), m_home(workDir() + "/home")
+    {
+        QDir().mkpath(m_home);
+        qputenv("HOME", QFile::encodeName(m_home));
+    }
+    ~ScopedHome() { qputenv("HOME", m_saved); }
+    ScopedHome(const ScopedHome &) = delete;
+    ScopedHome &operator=(const ScopedHome &) = delete;
+    const QString &path() const { return m_home; }
+
+private:
+    QByteArray m_saved;
+    QString m_home;
+};
+
+} // namespace
+
+// "~" is the home folder; an empty or relative folder is refused by Install
+// and so never remembered; the user's fonts folder stays in the drop-down
+// however the history changes.
+TEST(PreviewWindow, TheInstallFolderBoxSpellsOutHomeAndRemembersOnlyUsableFolders)
+{
+    PreviewSeams seams;
+    const ScopedHome home;
+    // An empty line and a relative folder an earlier version stored.
+    writeFile(workDir() + "/Folders.qgv", "/srv/fonts\r\n\r\nrelative\r\n");
+    gv::preview::PreviewWindow *prev = shownPreviewWindow();
+    const QString fonts = gv::userFontsFolder();
+    EXPECT_EQ(folderHistory(prev), (QStringList{"/srv/fonts", fonts}));
+
+    const struct {
+        const char *typed;
+        QString shown;
+        QStringList history;
+    } steps[] = {
+        {"~/MyFonts", home.path() + "/MyFonts", {home.path() + "/MyFonts", "/srv/fonts", fonts}},
+        {"relative/fonts", "relative/fonts", {home.path() + "/MyFonts", "/srv/fonts", fonts}},
+        {"~", home.path(), {home.path(), home.path() + "/MyFonts", "/srv/fonts", fonts}},
+        {"/srv/fonts", "/srv/fonts", {"/srv/fonts", home.path(), home.path() + "/MyFonts", fonts}},
+    };
+    for (const auto &step : steps) {
+        typeFolder(prev, QString::fromUtf8(step.typed));
+        closeDropDown();
+        QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+        EXPECT_EQ(prev->installFolderBox->currentText(), step.shown) << step.typed;
+        EXPECT_EQ(folderHistory(prev), step.history) << step.typed;
+    }
+    // An emptied box is left as it is.
+    QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keyTarget(), Qt::Key_Backspace);
+    ASSERT_EQ(prev->installFolderBox->currentText(), "");
+    closeDropDown();
+    QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+    EXPECT_EQ(folderHistory(prev), steps[3].history);
+
+    EXPECT_TRUE(prev->close());
+    // The default folder was never used: it is offered, not stored.
+    EXPECT_EQ(readFile(workDir() + "/Folders.qgv"),
+              ("/srv/fonts\r\n" + home.path() + "\r\n" + home.path() + "/MyFonts\r\n").toUtf8());
+}
+
+TEST(PreviewWindow, InstallingIntoAFolderUnderTheHomeTildeInstallsThere)
+{
+    PreviewSeams seams;
+    const ScopedHome home;
+    QDir().mkpath(home.path() + "/MyFonts");
+    gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf"});
+    prev->installFolderBox->setEditText("~/MyFonts");
+    prev->installFontsButton->click();
+    const QString folder = home.path() + "/MyFonts";
+    EXPECT_EQ(readFile(folder + "/plain_alpha_glyph_test.ttf"), readFile(testFont("plain_alpha_glyph_test.ttf")));
+    ASSERT_FALSE(messageLines(prev).isEmpty());
+    EXPECT_TRUE(messageLines(prev).first().startsWith("plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in "
+                                                      "folder " +
+                                                      folder))
+        << messageLines(prev).join('\n').toStdString();
+    EXPECT_EQ(prev->installFolderBox->currentText(), folder);
+    EXPECT_TRUE(seams.errors.isEmpty());
 }
 
 TEST(PreviewWindow, AnotherWindowTakingTheFocusIsNoLeavingOfTheInstallFolderBox)
@@ -418,13 +509,14 @@ TEST(PreviewWindow, AnotherWindowTakingTheFocusIsNoLeavingOfTheInstallFolderBox)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_TRUE(folderHistory(prev).isEmpty());
+    const QStringList offered{gv::userFontsFolder()};
+    EXPECT_EQ(folderHistory(prev), offered);
     prev->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(prev));
     EXPECT_EQ(QApplication::focusWidget(), prev->installFolderBox);
-    EXPECT_TRUE(folderHistory(prev).isEmpty());
+    EXPECT_EQ(folderHistory(prev), offered);
     QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
-    EXPECT_EQ(folderHistory(prev), QStringList{"/home/user/Fonts/typed"});
+    EXPECT_EQ(folderHistory(prev), QStringList{"/home/user/Fonts/typed"} + offered);
 }
 
 TEST(PreviewWindow, HintsShowWhileAnotherWindowIsActive)
@@ -455,13 +547,12 @@ TEST(PreviewWindow, DoubleClickOnTheInstallFolderBoxChoosesAFolder)
     QTest::mouseDClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(seams.folderTitles, QStringList{"Choose folder to install fonts"});
     EXPECT_EQ(prev->installFolderBox->currentText(), "/before");
-    EXPECT_EQ(prev->installFolderBox->count(), 0);
+    EXPECT_EQ(folderHistory(prev), QStringList{gv::userFontsFolder()});
 
     seams.folderAnswer = "/picked/folder";
     prev->onInstallFolderDoubleClicked();
     EXPECT_EQ(prev->installFolderBox->currentText(), "/picked/folder");
-    ASSERT_EQ(prev->installFolderBox->count(), 1);
-    EXPECT_EQ(prev->installFolderBox->itemText(0), "/picked/folder");
+    EXPECT_EQ(folderHistory(prev), (QStringList{"/picked/folder", gv::userFontsFolder()}));
 }
 
 TEST(PreviewWindow, CloseWritesOptionsGlobalAndTheFolderList)
@@ -539,7 +630,7 @@ TEST(PreviewWindow, AnchoredControlsFollowTheWindowAndLinksShowWhenWide)
     EXPECT_EQ(prev->messagePane->geometry(), pane.adjusted(0, 0, 300, 0));
     EXPECT_EQ(prev->fontList->geometry(), list);
     // The links lie right of the designed width and come into view when wider.
-    EXPECT_GE(prev->portalGroup->x(), 757);
+    EXPECT_GE(prev->portalGroup->x(), 700);
     EXPECT_LT(prev->portalGroup->x(), prev->width());
 }
 
