@@ -192,8 +192,7 @@ void save(const QList<InstalledFile> &records)
 }
 
 // Runs change on the records as the file holds them now, under the lock.
-template <typename Change>
-auto underLock(Change change)
+template <typename Change> auto underLock(Change change)
 {
     const QString file = recordsFilePath();
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))

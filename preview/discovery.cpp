@@ -70,7 +70,13 @@ Discovery discoverFamily(const QString &path, const std::function<void()> &proce
     const QStringList families = fonts::familiesInFile(path);
     if (families.isEmpty())
         return {Discovery::Outcome::Unusable, {}, {}, QStringLiteral("it is not a font file that can be read")};
-    if (const auto missing = fonts::facesNotInstalled(path); !missing.isEmpty())
+    QList<fonts::fontconfig::FaceName> missing = fonts::facesNotInstalled(path);
+    // "Default" in the family list stands for the machine's default font:
+    // a family of that name would be listed as that one.
+    missing.removeIf([](const fonts::fontconfig::FaceName &face) {
+        return face.family.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+    });
+    if (!missing.isEmpty())
         return {Discovery::Outcome::Found, missing.first().family, {}, {}};
     if (const auto record = recordedInstallOf(path))
         return {Discovery::Outcome::Installed, families.first(), record->path, {}};

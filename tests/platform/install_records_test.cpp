@@ -24,7 +24,10 @@ QString inWork(const QString &name) { return test::workDir() + QLatin1Char('/') 
 InstalledFile copiedRecord(const QString &path, const QByteArray &bytes)
 {
     test::writeFile(path, bytes);
-    return {path, QFileInfo(path).absolutePath(), {{QStringLiteral("Larkspur"), QStringLiteral("Bold")}}, true,
+    return {path,
+            QFileInfo(path).absolutePath(),
+            {{QStringLiteral("Larkspur"), QStringLiteral("Bold")}},
+            true,
             fileDigest(path)};
 }
 
@@ -67,9 +70,8 @@ TEST(InstallRecords, RecordsAreKeyedByTheFileNotByTheFaceName)
     ASSERT_EQ(allRecords().size(), 2);
     EXPECT_EQ(pathOfValue(QStringLiteral("Larkspur Bold (TrueType)")), inB.path) << "the latest record answers";
 
-    const RemovalResult removed = forgetAndDelete(inWork("a//larkspur.ttf"), [](const QString &path) {
-        return QFile::remove(path) ? 0 : EACCES;
-    });
+    const RemovalResult removed = forgetAndDelete(inWork("a//larkspur.ttf"),
+                                                  [](const QString &path) { return QFile::remove(path) ? 0 : EACCES; });
     EXPECT_EQ(removed.outcome, Removal::Deleted);
     EXPECT_FALSE(QFileInfo::exists(inA.path));
     EXPECT_TRUE(QFileInfo::exists(inB.path)) << "another folder's copy of the same font stays";
@@ -120,8 +122,7 @@ TEST(InstallRecords, OnlyACopyStillHoldingItsBytesIsDeleted)
         QFile::remove(path);
         QFile::remove(recordsFilePath());
     }
-    EXPECT_EQ(forgetAndDelete(inWork("fonts/never.ttf"), [](const QString &) { return 0; }).outcome,
-              Removal::NoRecord);
+    EXPECT_EQ(forgetAndDelete(inWork("fonts/never.ttf"), [](const QString &) { return 0; }).outcome, Removal::NoRecord);
 }
 
 // The record exists before the file appears, so a kill between the two
@@ -175,8 +176,8 @@ TEST(InstallRecords, ADamagedOrLockedFileStopsEveryChangeAndIsKept)
     QFile::remove(recordsFilePath());
     setLockTimeout(std::chrono::milliseconds(200));
     QProcess holder; // another program holding the lock
-    holder.start(QStringLiteral("flock"), {FileLock::lockFilePath(recordsFilePath()), QStringLiteral("sleep"),
-                                            QStringLiteral("30")});
+    holder.start(QStringLiteral("flock"),
+                 {FileLock::lockFilePath(recordsFilePath()), QStringLiteral("sleep"), QStringLiteral("30")});
     ASSERT_TRUE(holder.waitForStarted());
     while (::access(QFile::encodeName(FileLock::lockFilePath(recordsFilePath())).constData(), F_OK) != 0)
         usleep(1000);
@@ -222,8 +223,8 @@ TEST(InstallRecords, WhatEarlierVersionsRecordedIsCarriedOver)
     "version": 1
 }
 )j")
-                                  .arg(copied, usersOwn)
-                                  .toUtf8();
+                                    .arg(copied, usersOwn)
+                                    .toUtf8();
     QDir().mkpath(QFileInfo(registryFilePath()).absolutePath());
     test::writeFile(registryFilePath(), registry);
 

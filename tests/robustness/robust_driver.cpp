@@ -28,6 +28,8 @@
 //                                      folder, sample-size=N
 //   robust_driver copy SOURCE FOLDER N N copies of SOURCE into FOLDER (copy-PID-K.ttf),
 //                                      each deleted after the next one is made
+//   robust_driver stage SOURCE DEST    stages a copy of SOURCE for DEST, prints "staged"
+//                                      and waits until killed, the copy never published
 //
 // Prints "round K" after each finished round; exits 3 when the error box
 // would have been shown.
@@ -315,17 +317,36 @@ int copy(const QString &source, const QString &folder, int rounds)
     return 0;
 }
 
+// Stages a copy of SOURCE for DESTINATION, says so, and waits (for its kill)
+// without publishing it.
+int stage(const QString &source, const QString &destination)
+{
+    const gv::files::StagedCopy copy(source, destination);
+    if (copy.error()) {
+        std::fprintf(stderr, "stage: %s\n", qPrintable(gv::files::errorText(copy.error())));
+        return 3;
+    }
+    std::printf("staged\n");
+    std::fflush(stdout);
+    for (std::string line; std::getline(std::cin, line);) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The file modes need no windows: started by the hundred, they start fast.
-    if (argc >= 2 && (std::strcmp(argv[1], "race") == 0 || std::strcmp(argv[1], "copy") == 0)) {
+    if (argc >= 2 && (std::strcmp(argv[1], "race") == 0 || std::strcmp(argv[1], "copy") == 0 ||
+                      std::strcmp(argv[1], "stage") == 0)) {
         QCoreApplication core(argc, argv);
         const QStringList args = core.arguments();
         if (args.size() == 5 && args.at(1) == QLatin1String("race"))
             return race(args.at(2), args.at(3), args.at(4).toInt());
+        if (args.size() == 4 && args.at(1) == QLatin1String("stage"))
+            return stage(args.at(2), args.at(3));
         if (args.size() == 5)
             return copy(args.at(2), args.at(3), args.at(4).toInt());
         return 2;

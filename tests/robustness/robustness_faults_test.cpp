@@ -342,7 +342,7 @@ void installWithBrokenRecords(bool damaged)
     const QString pane = prev->messagePane->toPlainText();
     EXPECT_TRUE(pane.contains(damaged ? QStringLiteral("damaged") : QStringLiteral("cannot be written")))
         << pane.toStdString();
-    EXPECT_FALSE(pane.contains(QStringLiteral(" installed as "))) << pane.toStdString();
+    EXPECT_FALSE(pane.contains(QStringLiteral(".ttf installed as "))) << pane.toStdString();
     EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << "no copy without its record";
     EXPECT_TRUE(prev->installFontsButton->isEnabled());

@@ -1,11 +1,12 @@
 // Fonts from strangers: damaged files are opened without a crash or a hang
 // and leave the font table as it was; hostile family names go through Open
 // Fonts, Install Fonts, every saved document and Uninstall Fonts escaped
-// where a document needs it and unchanged in the registry.
+// where a document needs it and unchanged in the install records.
 #include "app/windows.h"
 #include "documents/font_table_page.h"
 #include "documents/rtf_writer.h"
 #include "platform/font_table.h"
+#include "platform/install_records.h"
 #include "platform/registry.h"
 #include "preview/preview_window.h"
 #include "preview/save_dialog.h"
@@ -172,21 +173,18 @@ TEST(HostileFonts, HostileNamesSurviveOpenInstallSaveAndUninstall)
         }
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
 
-    // Install: every value name is the family as listed, its data an existing copy.
+    // Install: every face answers to its registration name with an existing copy.
     prev->onInstallFontsClicked();
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
-    auto key = RegistryKey::open(kFontsKey);
-    ASSERT_TRUE(key);
     for (const auto &entry : prev->openedFonts()) {
-        const QString data = key->readString(entry.family + QStringLiteral(" (TrueType)"));
+        const QString data = installs::pathOfValue(installs::valueName({entry.family, entry.style}));
         EXPECT_TRUE(QFileInfo(data).isFile()) << entry.family.toStdString() << " -> " << data.toStdString();
     }
 
-    // Uninstall: the values are gone and so are the copies.
+    // Uninstall: the records are gone and so are the copies.
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
-    for (const QString &family : listed)
-        EXPECT_FALSE(key->valueExists(family + QStringLiteral(" (TrueType)"))) << family.toStdString();
+    EXPECT_TRUE(installs::allRecords().isEmpty());
     EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(prev->openedFonts().isEmpty());
 }

@@ -270,22 +270,14 @@ TEST(KilledCopies, ALiveCopysTemporaryIsKeptUntilItsWriterIsKilled)
 {
     const QString folder = test::workDir() + QStringLiteral("/fonts");
     QDir().mkpath(folder);
-    // The source is a pipe this test feeds: the copy waits on it, alive, mid-way.
-    const QByteArray pipe = QFile::encodeName(test::workDir() + QStringLiteral("/slow-source"));
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // The driver stages a copy and waits, alive, before giving it its name.
+    test::writeFile(test::workDir() + QStringLiteral("/source.ttf"), "part of a font");
     QProcess writer;
-    writer.start(driver(), {QStringLiteral("copy"), QString::fromLocal8Bit(pipe), folder, QStringLiteral("1")});
+    writer.start(driver(), {QStringLiteral("stage"), test::workDir() + QStringLiteral("/source.ttf"),
+                            folder + QStringLiteral("/staged.ttf")});
     ASSERT_TRUE(writer.waitForStarted());
-    int feed = -1;
-    for (int i = 0; i < 3000 && feed < 0; ++i) { // until the copy opens its end
-        feed = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (feed < 0)
-            QThread::msleep(10);
-    }
-    ASSERT_GE(feed, 0);
-    ASSERT_EQ(::write(feed, "part of a font", 14), 14);
-    for (int i = 0; i < 3000 && temporariesIn(folder).isEmpty(); ++i)
-        QThread::msleep(10);
+    ASSERT_TRUE(writer.waitForReadyRead(30000));
+    ASSERT_EQ(writer.readLine().trimmed(), QByteArray("staged"));
     ASSERT_EQ(temporariesIn(folder).size(), 1);
     const QString temporary = temporariesIn(folder).first();
     EXPECT_TRUE(temporary.contains(QString::number(writer.processId()))) << temporary.toStdString();
@@ -298,7 +290,6 @@ TEST(KilledCopies, ALiveCopysTemporaryIsKeptUntilItsWriterIsKilled)
 
     ::kill(pid_t(writer.processId()), SIGKILL);
     writer.waitForFinished();
-    ::close(feed);
     EXPECT_EQ(temporariesIn(folder), QStringList{temporary}) << "the kill left it";
     EXPECT_EQ(files::removeAbandonedTemporaries(folder), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("other.ttf")});
