@@ -68,7 +68,7 @@ InstalledFile fromJson(const QString &file, const QJsonValue &json)
     record.folder = o.value(QStringLiteral("folder")).toString();
     record.copied = copied.toBool();
     record.sha256 = QByteArray::fromHex(digest.toString().toLatin1());
-    for (const QJsonValue &face : faces.toArray()) {
+    for (const auto &face : faces.toArray()) {
         const QJsonValue family = face.toObject().value(QStringLiteral("family"));
         if (!family.isString())
             damaged(file, QStringLiteral("a face has no family"));
@@ -92,7 +92,7 @@ QList<InstalledFile> parse(const QString &file, const QByteArray &bytes)
     if (!files.isArray())
         damaged(file, QStringLiteral("no list of files"));
     QList<InstalledFile> records;
-    for (const QJsonValue &record : files.toArray())
+    for (const auto &record : files.toArray())
         records.append(fromJson(file, record));
     return records;
 }
@@ -147,13 +147,13 @@ QList<InstalledFile> carriedOver()
     };
     const QJsonArray keys = doc.object().value(QStringLiteral("keys")).toArray();
     for (const bool copiedList : {true, false}) {
-        for (const QJsonValue &key : keys) {
+        for (const auto &key : keys) {
             const QString keyPath = key.toObject().value(QStringLiteral("path")).toString();
             const bool isCopied = keyPath.compare(kLegacyInstalledFilesKey, Qt::CaseInsensitive) == 0;
             const bool isFonts = keyPath.compare(kFontsKey, Qt::CaseInsensitive) == 0;
             if ((copiedList && !isCopied) || (!copiedList && !isFonts))
                 continue;
-            for (const QJsonValue &value : key.toObject().value(QStringLiteral("values")).toArray()) {
+            for (const auto &value : key.toObject().value(QStringLiteral("values")).toArray()) {
                 const QString name = value.toObject().value(QStringLiteral("name")).toString();
                 const QString data = value.toObject().value(QStringLiteral("data")).toString();
                 if (copiedList)
