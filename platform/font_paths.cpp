@@ -2,10 +2,12 @@
 
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSet>
 #include <algorithm>
+#include <dirent.h>
 
 namespace gv::fonts {
 
@@ -37,6 +39,17 @@ QStringList fontsInFolder(const QString &folder)
     return found;
 }
 
+// A folder that cannot be listed stays as it is, so that Open says why
+// instead of finding nothing in silence.
+bool canList(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    ::closedir(dir);
+    return true;
+}
+
 } // namespace
 
 QStringList expandFontPaths(const QStringList &paths)
@@ -52,7 +65,7 @@ QStringList expandFontPaths(const QStringList &paths)
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir()) {
+        if (info.isDir() && canList(absolute)) {
             for (const QString &file : fontsInFolder(absolute))
                 add(file);
         } else {

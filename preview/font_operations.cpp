@@ -1,6 +1,7 @@
 #include "preview/font_operations.h"
 
 #include "platform/files.h"
+#include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/fontconfig_dirs.h"
 #include "platform/fontconfig_fonts.h"
@@ -311,8 +312,11 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     // Uninstall in another copy that finds the folder empty cannot undo it.
     if (!target.decided) {
         target.decided = true;
-        if (!fonts::fontconfig::scansFolder(folder))
-            fonts::fontconfig::addOwnFolder(folder, &target.unseenReason);
+        if (!fonts::fontconfig::scansFolder(folder)) {
+            const bool listedBefore = fonts::fontconfig::ownFolders().contains(installs::recordKey(folder));
+            if (fonts::fontconfig::addOwnFolder(folder, &target.unseenReason) && !listedBefore)
+                target.othersShown = int(fonts::expandFontPaths({folder}).size()) - 1;
+        }
     }
     fonts::unload(entry.path);
     fonts::load(destination);
@@ -324,6 +328,13 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
                        : fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
     if (!target.unseenReason.isEmpty())
         line += QStringLiteral(", but other programs will not see it: ") + target.unseenReason;
+    // Every program reads the whole folder from now on, not only this font.
+    if (target.othersShown > 0) {
+        line += QStringLiteral("; every program now also sees the %1 other font file%2 in that folder")
+                    .arg(target.othersShown)
+                    .arg(target.othersShown == 1 ? QString() : QStringLiteral("s"));
+        target.othersShown = 0;
+    }
     m_runner.appendMessage(line + kCrLf);
     return true;
 }

@@ -78,6 +78,7 @@ private:
         QString folder;
         bool decided = false; // looked up in fontconfig's configuration
         QString unseenReason; // why other programs will not see it; empty when they do
+        int othersShown = 0;  // fonts already there that registering the folder shows, still to be said
         bool installedAny = false;
     };
     // Each is false when a failure of the records stops the run (its line says why).

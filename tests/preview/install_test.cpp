@@ -625,3 +625,26 @@ TEST(InstallFonts, EveryFaceOfACollectionHasItsOwnValue)
     for (const gv::installs::Face &face : record->faces)
         EXPECT_EQ(gv::installs::pathOfValue(gv::installs::valueName(face)), file) << face.family.toStdString();
 }
+
+// Registering a folder with fontconfig shows every font in it to every
+// program, not only the one installed: the line says so, once.
+TEST(InstallFonts, RegisteringAFolderThatHoldsOtherFontsSaysSo)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("with others");
+    QFile::copy(testFont("plain_gamma_glyph_test.ttf"), folder + "/users-own.ttf");
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder +
+                               "; every program now also sees the 1 other font file in that folder",
+                           "plain_beta_glyph_test.ttf installed as Beta Glyph Test in folder " + folder}));
+    prev->onUninstallFontsClicked();
+    EXPECT_TRUE(QFile::exists(folder + "/users-own.ttf"));
+
+    // A folder listed already shows nothing new.
+    openForInstall(seams, {"plain_delta_glyph_test.ttf"}, folder)->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(gv::app::previewWindow()),
+              QStringList{"plain_delta_glyph_test.ttf installed as Delta Glyph Test in folder " + folder});
+}
