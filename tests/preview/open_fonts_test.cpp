@@ -389,7 +389,8 @@ TEST(OpenFonts, ASettingsLockHeldElsewhereOnlyLosesTheRememberedFolder)
     EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
     EXPECT_EQ(prev->fontList->count(), 3);
     EXPECT_EQ(messageLines(prev),
-              QStringList{"The folder of the opened fonts is not remembered: Unable to write to ./GlyphVane.conf"});
+              QStringList{"The folder of the opened fonts is not remembered: Unable to write to ./GlyphVane.conf "
+                          "(another running program holds its lock)"});
     EXPECT_TRUE(prev->installFontsButton->isEnabled());
     EXPECT_TRUE(prev->removeFontsButton->isEnabled());
     EXPECT_EQ(initialOpenDir(), "<absent>");
