@@ -233,7 +233,12 @@ void FontOperations::installFonts()
         try {
             for (qsizetype i = 0; i < m_openedFonts.size() && !stopped; ++i) {
                 const FontEntry entry = m_openedFonts.at(i);
-                stopped = !installEntry(entry, target);
+                QString installedAt;
+                stopped = !installEntry(entry, target, &installedAt);
+                // Uninstall takes back what this Install did, whatever the
+                // entry was opened as.
+                if (!installedAt.isEmpty())
+                    m_openedFonts[i].installedAs = installedAt;
                 OperationRunner::processPendingMessages();
             }
         } catch (...) {
@@ -246,7 +251,7 @@ void FontOperations::installFonts()
     });
 }
 
-bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
+bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target, QString *installedAt)
 {
     const QString &folder = target.folder;
     const QString fileName = fileNameOf(entry.path);
@@ -292,13 +297,7 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
                 notInstalled(QStringLiteral("a different file of that name is already there"));
                 return true;
             }
-            const std::optional<installs::InstalledFile> known = installs::findRecord(destination);
-            alreadyThere = !(known && known->copied && known->sha256 == there);
-            if (alreadyThere) {
-                record.copied = false;
-                record.sha256 = there;
-                installs::recordThenPublish(record, [] { return 0; });
-            }
+            alreadyThere = installs::recordFoundFile(record);
         } else if (error != 0) {
             notInstalled(files::errorText(error));
             return true;
@@ -321,6 +320,7 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     fonts::unload(entry.path);
     fonts::load(destination);
     target.installedAny = true;
+    *installedAt = destination;
     QString line = alreadyThere
                        ? fileName + QStringLiteral(" was already in folder ") + folder +
                              QStringLiteral(" and is installed as ") + face +

@@ -82,7 +82,7 @@ private:
         bool installedAny = false;
     };
     // Each is false when a failure of the records stops the run (its line says why).
-    bool installEntry(const FontEntry &entry, InstallFolder &target);
+    bool installEntry(const FontEntry &entry, InstallFolder &target, QString *installedAt);
     bool uninstallEntry(const FontEntry &entry, const QString &folder);
     static void forgetFolderIfEmpty(const QString &folder);
     void unloadListedFonts();
