@@ -54,8 +54,6 @@ bool ownedByUser(const QString &path)
            info.st_uid == ::geteuid();
 }
 
-const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
-
 } // namespace
 
 QString faceName(const FontEntry &entry) { return installs::faceName({entry.family, entry.style}); }
@@ -367,11 +365,9 @@ void FontOperations::uninstallFonts()
             m_c.applyEnabledStates(StateChange::UninstallStopped);
             return;
         }
-        // Re-reading fontconfig and starting a process are a frame or two each.
-        OperationRunner::processPendingMessages();
-        // The old desktop refresh has no window to go to here; the lookup finds none.
-        shell::findDesktopWindow();
-        shell::startCommandLine(kRepaintCommand);
+        // Re-reading fontconfig is a frame or two. Every other program hears
+        // of the change from fontconfig's refreshed cache and its own font
+        // watcher: nothing is started to repaint the desktop.
         OperationRunner::processPendingMessages();
         m_c.applyEnabledStates(StateChange::UninstallEnd);
         removeFonts();

@@ -288,7 +288,7 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
     EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
     EXPECT_TRUE(QFile::exists(testFont("plain_alpha_glyph_test.ttf")));
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
-    EXPECT_EQ(seams.started, QList<QStringList>{(QStringList{"rundll32", "user,repaintscreen"})});
+    EXPECT_TRUE(seams.started.isEmpty()) << "no program named after a Windows one is started";
     // The state Remove Fonts leaves, the box enabled again.
     const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), states);
@@ -413,7 +413,7 @@ TEST(UninstallFonts, AFileThatStaysKeepsItsValueAndItsRecord)
     EXPECT_EQ(gv::fonts::loadCount(installed), 1);
 }
 
-TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappen)
+TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesHappen)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("after");
@@ -424,7 +424,7 @@ TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappe
     EXPECT_FALSE(prev->installFolderBox->isEnabled());
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(messageLines(prev).isEmpty());
-    EXPECT_EQ(seams.started.size(), 1);
+    EXPECT_TRUE(seams.started.isEmpty());
     EXPECT_TRUE(prev->installFolderBox->isEnabled());
     EXPECT_FALSE(prev->uninstallFontsButton->isEnabled());
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
