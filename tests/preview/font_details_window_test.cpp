@@ -10,9 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -170,6 +174,34 @@ TEST(FontDetailsWindow, ABrokenFileOrAFamilyWithoutFilesSaysWhy)
     window->fileChooser->setCurrentIndex(1);
     EXPECT_EQ(window->details().path, testFont("duo_glyph_test_bold.ttf"));
     EXPECT_TRUE(seams.errors.isEmpty());
+}
+
+// Under a real display (-platform xcb in Xvfb) only: the preview with the
+// variable test font and a collection opened and the details window over it,
+// as $GLYPHVANE_SCREENSHOT_DIR/font-details-variable.png.
+TEST(FontDetailsScreenshot, VariableFontOverThePreview)
+{
+    const QString dir = qEnvironmentVariable("GLYPHVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "run with -platform xcb and GLYPHVANE_SCREENSHOT_DIR to write the screenshot";
+    PreviewSeams seams;
+    PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    prev->sampleEdit->setText("Glyph Vane 0123");
+    seams.openAnswer = {testFont("details/variable_glyph_test.ttf"), testFont("details/details_glyph_test.ttf")};
+    prev->onOpenFontsClicked();
+    ASSERT_EQ(prev->fontList->count(), 2);
+    prev->fontList->setCurrentRow(0);
+    prev->fontDetailsAction->trigger();
+    FontDetailsWindow *window = fontDetailsWindow();
+    ASSERT_NE(window, nullptr);
+    window->move(prev->x() + 300, 40);
+    window->instanceChooser->setCurrentIndex(3);
+    window->axisSliders[0]->setValue(6500);
+    window->languagesButton->click();
+    QTest::qWait(800);
+    QDir().mkpath(dir);
+    EXPECT_EQ(QProcess::execute("import", {"-window", "root", dir + "/font-details-variable.png"}), 0);
 }
 
 TEST(DetailLines, LinksOnlyOfferedAddressesAndEscapesEverythingElse)
