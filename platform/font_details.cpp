@@ -152,11 +152,12 @@ FaceNames faceNames(const QList<RawName> &records, const QLocale &locale)
 
 QString faceFormat(FT_Face face)
 {
-    const QString format = QString::fromLatin1(FT_Get_Font_Format(face));
+    const char *name = FT_Get_Font_Format(face);
+    QString format = QString::fromLatin1(name ? name : "");
     if (format == QLatin1String("CFF") && FT_IS_SFNT(face))
         return QStringLiteral("OpenType (CFF outlines)");
-    if (format == QLatin1String("TrueType") || format == QLatin1String("Type 1") || format.isEmpty())
-        return format.isEmpty() ? QStringLiteral("unknown") : format;
+    if (format.isEmpty())
+        return QStringLiteral("unknown");
     return format;
 }
 
