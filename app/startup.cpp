@@ -34,8 +34,7 @@ public:
             QMetaObject::invokeMethod(m_watcher, &fonts::FontWatcher::start, Qt::QueuedConnection);
             // Fonts a killed copy extracted from archives stay until some copy starts.
             QMetaObject::invokeMethod(
-                this, [] { fonts::archives::removeAbandoned(fonts::archives::archivesRoot()); },
-                Qt::QueuedConnection);
+                this, [] { fonts::archives::removeAbandoned(fonts::archives::archivesRoot()); }, Qt::QueuedConnection);
             // Ties the running windows to the installed menu entry's icon.
             QMetaObject::invokeMethod(
                 this, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphvane"))); },

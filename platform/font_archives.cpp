@@ -31,9 +31,8 @@ constexpr int kEntryLinesMax = 10;  // lines about single entries per archive
 
 bool endsWithAny(const QString &name, std::initializer_list<const char *> suffixes)
 {
-    return std::any_of(suffixes.begin(), suffixes.end(), [&](const char *suffix) {
-        return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-    });
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](const char *suffix) { return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); });
 }
 
 bool isWanted(const QString &fileName)
@@ -45,8 +44,8 @@ bool isWanted(const QString &fileName)
 // Files a Mac adds to the zips it makes: resource forks named like the fonts.
 bool isMacMetadata(const QString &entryPath)
 {
-    return entryPath.startsWith(QLatin1String("__MACOSX/")) || entryPath.section(QLatin1Char('/'), -1).startsWith(
-                                                                   QLatin1String("._"));
+    return entryPath.startsWith(QLatin1String("__MACOSX/")) ||
+           entryPath.section(QLatin1Char('/'), -1).startsWith(QLatin1String("._"));
 }
 
 int removeOne(const char *path, const struct stat *, int, struct FTW *where)
@@ -253,7 +252,8 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
     int moreEntryLines = 0;
     const auto skipped = [&](const QString &entryPath, const QString &why) {
         if (entryLines++ < kEntryLinesMax)
-            result.problems << archivePath + QStringLiteral(": ") + entryPath + QStringLiteral(" not extracted: ") + why;
+            result.problems << archivePath + QStringLiteral(": ") + entryPath + QStringLiteral(" not extracted: ") +
+                                   why;
         else
             ++moreEntryLines;
     };
@@ -270,7 +270,7 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
     const ArchiveReader reader;
     archive *a = reader.get();
     if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
-        return fail(QStringLiteral("it is not a readable archive: ") + reader.error());
+        return fail(QStringLiteral("it is damaged, truncated or not an archive: ") + reader.error());
 
     QList<Extracted> fonts;
     QMap<QString, QString> licences; // folder in the archive -> extracted licence
@@ -291,7 +291,7 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
 
         const char *utf8 = archive_entry_pathname_utf8(entry);
         const char *raw = archive_entry_pathname(entry);
-        const QString named = utf8 != nullptr ? QString::fromUtf8(utf8)
+        const QString named = utf8 != nullptr  ? QString::fromUtf8(utf8)
                               : raw != nullptr ? QString::fromUtf8(raw)
                                                : QString(QChar::ReplacementCharacter);
         const mode_t type = archive_entry_filetype(entry);

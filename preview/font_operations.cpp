@@ -87,11 +87,11 @@ void FontOperations::openFonts()
         const QString initialDir = settings::readInitialOpenDir(ini);
         m_runner.setCaption(QStringLiteral("Progress"));
         m_runner.uncoverProgressArea();
-        const QStringList chosen = seams().openFiles(
-            m_c.window, {QStringLiteral("Choose New Font"),
-                         {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)"),
-                          QStringLiteral("Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)")},
-                         initialDir});
+        const QStringList chosen =
+            seams().openFiles(m_c.window, {QStringLiteral("Choose New Font"),
+                                           {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)"),
+                                            QStringLiteral("Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)")},
+                                           initialDir});
         openChosen(chosen, ini);
     });
 }
