@@ -28,6 +28,7 @@ namespace {
 constexpr int kNameMax = 255;       // bytes of one part of a path (NAME_MAX)
 constexpr int kEntryPathMax = 1024; // bytes of a whole entry path, well inside PATH_MAX
 constexpr int kEntryLinesMax = 10;  // lines about single entries per archive
+constexpr size_t kReadBlock = size_t(64) * 1024;
 
 bool endsWithAny(const QString &name, std::initializer_list<const char *> suffixes)
 {
@@ -238,7 +239,7 @@ QString safeEntryPath(const QString &entryPath, QString *why)
                 return refuse(invalid);
         kept << part;
     }
-    const QString safe = kept.join(QLatin1Char('/'));
+    QString safe = kept.join(QLatin1Char('/'));
     if (safe.isEmpty() || QFile::encodeName(safe).size() > kEntryPathMax)
         return refuse(invalid);
     return safe;
@@ -269,14 +270,14 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
         return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
     const ArchiveReader reader;
     archive *a = reader.get();
-    if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
+    if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), kReadBlock) != ARCHIVE_OK)
         return fail(QStringLiteral("it is damaged, truncated or not an archive: ") + reader.error());
 
     QList<Extracted> fonts;
     QMap<QString, QString> licences; // folder in the archive -> extracted licence
     qint64 entries = 0;
     qint64 total = 0;
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(kReadBlock);
     for (;;) {
         if (pump)
             pump();
@@ -555,11 +556,9 @@ Expansion expandArchives(const QStringList &paths, const std::function<void()> &
 void release(const QString &path)
 {
     Opened &s = opened();
-    const auto found = s.subfolderOf.constFind(path);
-    if (found == s.subfolderOf.cend())
+    if (!s.subfolderOf.contains(path))
         return;
-    const QString subfolder = *found;
-    s.subfolderOf.erase(found);
+    const QString subfolder = s.subfolderOf.take(path);
     QFile::remove(path);
     if (--s.fontsLeft[subfolder] <= 0) {
         s.fontsLeft.remove(subfolder);
