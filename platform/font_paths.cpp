@@ -1,5 +1,7 @@
 #include "platform/font_paths.h"
 
+#include "platform/font_archives.h"
+
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
@@ -83,7 +85,8 @@ bool isFontDrop(const QList<QUrl> &urls)
         if (!url.isLocalFile())
             return false;
         const QFileInfo info(url.toLocalFile());
-        return info.isDir() || (info.isFile() && isFontFileName(info.fileName()));
+        return info.isDir() ||
+               (info.isFile() && (isFontFileName(info.fileName()) || archives::isArchiveFileName(info.fileName())));
     });
 }
 

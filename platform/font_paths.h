@@ -20,7 +20,7 @@ bool isFontFileName(const QString &fileName);
 // Each file appears once, where it first appears.
 QStringList expandFontPaths(const QStringList &paths);
 
-// True when every url is a local font file or folder, so a drop of them is
+// True when every url is a local font file, font archive or folder, so a drop of them is
 // welcome; a drop with anything else in it is refused whole.
 bool isFontDrop(const QList<QUrl> &urls);
 

@@ -1,6 +1,7 @@
 #include "preview/font_operations.h"
 
 #include "platform/files.h"
+#include "platform/font_archives.h"
 #include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/fontconfig_dirs.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <algorithm>
@@ -70,6 +72,7 @@ FontEntry FontOperations::takeEntry(int k)
 {
     FontEntry entry = m_openedFonts.takeAt(k);
     fonts::unload(entry.path);
+    fonts::archives::release(entry.path);
     return entry;
 }
 
@@ -83,10 +86,11 @@ void FontOperations::openFonts()
         const QString initialDir = settings::readInitialOpenDir(ini);
         m_runner.setCaption(QStringLiteral("Progress"));
         m_runner.uncoverProgressArea();
-        const QStringList chosen = seams().openFiles(
-            m_c.window, {QStringLiteral("Choose New Font"),
-                         {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)")},
-                         initialDir});
+        const QStringList chosen =
+            seams().openFiles(m_c.window, {QStringLiteral("Choose New Font"),
+                                           {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)"),
+                                            QStringLiteral("Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)")},
+                                           initialDir});
         openChosen(chosen, ini);
     });
 }
@@ -109,13 +113,18 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     if (!chosen.isEmpty()) {
         m_runner.clearMessages();
         m_c.applyEnabledStates(StateChange::OpenFontsChosen);
-        m_runner.setMaximum(int(chosen.size()));
+        // An archive stands for the fonts in it, extracted into this process's folder.
+        const fonts::archives::Expansion files = fonts::archives::expandArchives(chosen, OperationRunner::framePump());
+        for (const QString &line : files.messages)
+            m_runner.appendMessage(line + kCrLf);
+        m_runner.setMaximum(int(files.files.size()));
         m_runner.setCaption(QStringLiteral("Reading Fonts"));
-        for (const QString &path : chosen)
-            discoverFamily(path);
+        for (const QString &path : files.files)
+            discoverFamily(path, files.extracted.value(path).shownPath);
+        takeArchiveOrigins(firstNew, files);
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Parsing Fonts"));
-        m_runner.setMaximum(int(chosen.size()));
+        m_runner.setMaximum(int(files.files.size()));
     }
 
     const QString openDir = folderOfFile(chosen.value(0));
@@ -161,6 +170,24 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     }
 }
 
+void FontOperations::takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files)
+{
+    QSet<QString> listed;
+    for (qsizetype i = first; i < m_openedFonts.size(); ++i) {
+        FontEntry &entry = m_openedFonts[i];
+        const auto found = files.extracted.constFind(entry.path);
+        if (found == files.extracted.cend())
+            continue;
+        entry.displayPath = found->shownPath;
+        entry.licenceFile = found->licenceFile;
+        listed.insert(entry.path);
+    }
+    // Extracted files that did not become entries (installed, unreadable) go now.
+    for (const QString &path : files.extracted.keys())
+        if (!listed.contains(path))
+            fonts::archives::release(path);
+}
+
 void FontOperations::handOverToQt(qsizetype first)
 {
     QStringList batch;
@@ -169,8 +196,9 @@ void FontOperations::handOverToQt(qsizetype first)
     fonts::prepareRenderable(batch, OperationRunner::framePump());
 }
 
-void FontOperations::discoverFamily(const QString &path)
+void FontOperations::discoverFamily(const QString &path, const QString &shownPath)
 {
+    const QString &named = shownPath.isEmpty() ? path : shownPath;
     OperationRunner::processPendingMessages();
     m_runner.step();
     m_lastOpenedPath = path;
@@ -181,14 +209,14 @@ void FontOperations::discoverFamily(const QString &path)
     // clock is read only every few dozen comparisons.
     const Discovery found = preview::discoverFamily(path, OperationRunner::framePump(64));
     switch (found.outcome) {
-    case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf); break;
+    case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(named) + kCrLf); break;
     case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;
     case Discovery::Outcome::NoDifference: break;
     case Discovery::Outcome::Installed:
-        m_runner.appendMessage(installedByGlyphVaneMessage(path, found.installedAs) + kCrLf);
+        m_runner.appendMessage(installedByGlyphVaneMessage(named, found.installedAs) + kCrLf);
         m_openedFonts.append({found.family, path, fonts::styleInFile(path), found.installedAs});
         break;
-    case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(path, found.reason) + kCrLf); break;
+    case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(named, found.reason) + kCrLf); break;
     }
 }
 
@@ -454,6 +482,8 @@ void FontOperations::removeFonts()
             const fonts::QtFontChangesHeld held;
             notice();
             unloadListedFonts();
+            for (const FontEntry &entry : std::as_const(m_openedFonts))
+                fonts::archives::release(entry.path);
             m_openedFonts.clear();
             m_c.previewEdit->clear();
         }

@@ -20,6 +20,9 @@ class QWidget;
 namespace gv {
 class IniFile;
 }
+namespace gv::fonts::archives {
+struct Expansion;
+}
 
 namespace gv::preview {
 
@@ -65,7 +68,11 @@ public:
 
 private:
     void openChosen(const QStringList &chosen, IniFile &ini);
-    void discoverFamily(const QString &path);
+    // shownPath names the file in messages; empty for path itself.
+    void discoverFamily(const QString &path, const QString &shownPath = {});
+    // Entries from first on that came out of an archive show where they came
+    // from; extracted files that did not become entries are released.
+    void takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files);
     // Hands the files of the entries from first on to Qt, a batch at a time:
     // each hand-over makes Qt rebuild its font database once, and each face
     // Qt sets up afterwards is matched against every font handed over so far.
