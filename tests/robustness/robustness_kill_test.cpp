@@ -131,6 +131,18 @@ QStringList damageInInstall(const QList<QByteArray> &sourceFonts, int *leftovers
     return damage;
 }
 
+// Three soak fonts copied into sources; their bytes.
+QList<QByteArray> copySoakFonts(const QString &sources)
+{
+    QList<QByteArray> bytes;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name = QStringLiteral("soak-%1.ttf").arg(k, 2, 10, QLatin1Char('0'));
+        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + name, sources + u'/' + name);
+        bytes << test::readFile(sources + u'/' + name);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(KilledAtRandomMoments, CloseOfBothWindowsLeavesCompleteFiles)
@@ -169,12 +181,7 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoUnrecordedCopyOrPartialFon
     const QString sources = test::workDir() + QStringLiteral("/sources");
     QDir().mkpath(sources);
     QDir().mkpath(userFontsFolder());
-    QList<QByteArray> sourceFonts;
-    for (int k = 1; k <= 3; ++k) {
-        const QString name = QStringLiteral("soak-%1.ttf").arg(k, 2, 10, QLatin1Char('0'));
-        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + name, sources + u'/' + name);
-        sourceFonts << test::readFile(sources + u'/' + name);
-    }
+    const QList<QByteArray> sourceFonts = copySoakFonts(sources);
     QDir::setCurrent(test::workDir());
     QElapsedTimer timer;
     timer.start();
@@ -219,12 +226,7 @@ TEST(ThreeCopiesAtOnce, InstallAndUninstallTouchNoOtherCopysFilesAndNoUsersFile)
 {
     const QString sources = test::workDir() + QStringLiteral("/sources");
     QDir().mkpath(sources);
-    QList<QByteArray> sourceFonts;
-    for (int k = 1; k <= 3; ++k) {
-        const QString name = QStringLiteral("soak-%1.ttf").arg(k, 2, 10, QLatin1Char('0'));
-        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + name, sources + u'/' + name);
-        sourceFonts << test::readFile(sources + u'/' + name);
-    }
+    const QList<QByteArray> sourceFonts = copySoakFonts(sources);
     QDir::setCurrent(test::workDir());
     bool ok = false;
     const int env = qEnvironmentVariableIntValue("GLYPHVANE_ROUNDS", &ok);
