@@ -99,6 +99,10 @@ int runGlyphVane(const QStringList &arguments)
         // From the message loop, so the window is up at once (even before a
         // large folder has been searched) and answers while the list fills.
         QTimer::singleShot(0, preview, [preview, given] {
+            // A close that came first has already stored and unloaded
+            // everything: fonts opened now would outlive it.
+            if (!preview->isVisible())
+                return;
             const QStringList files = fonts::expandFontPaths(given);
             if (!files.isEmpty())
                 preview->openFiles(files);
