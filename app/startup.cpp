@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/windows.h"
+#include "platform/font_archives.h"
 #include "platform/font_paths.h"
 #include "platform/font_watcher.h"
 #include "platform/ini_file.h"
@@ -31,6 +32,9 @@ public:
         if (event->type() == QEvent::Paint) {
             m_window->removeEventFilter(this);
             QMetaObject::invokeMethod(m_watcher, &fonts::FontWatcher::start, Qt::QueuedConnection);
+            // Fonts a killed copy extracted from archives stay until some copy starts.
+            QMetaObject::invokeMethod(
+                this, [] { fonts::archives::removeAbandoned(fonts::archives::archivesRoot()); }, Qt::QueuedConnection);
             // Ties the running windows to the installed menu entry's icon.
             QMetaObject::invokeMethod(
                 this, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("glyphvane"))); },
@@ -117,6 +121,7 @@ int runGlyphVane(const QStringList &arguments)
     mainWindow->show();
     const int code = QApplication::exec();
     destroyWindows();
+    fonts::archives::releaseAll();
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "platform/font_paths.h"
+#include "preview/font_details_window.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 
@@ -43,6 +44,8 @@ table::TableWindow *createTableWindow()
     if (!theTable) {
         theTable = new table::TableWindow;
         QObject::connect(theTable, &table::TableWindow::previewRequested, theTable, &showPreviewWindow);
+        QObject::connect(theTable, &table::TableWindow::fontDetailsRequested, theTable,
+                         [](const QStringList &files) { preview::showFontDetails(files, theTable->sampleText()); });
         // Queued: the drag's source waits for the drop's answer meanwhile.
         QObject::connect(theTable, &table::TableWindow::fontsDropped, theTable, &openDroppedFonts,
                          Qt::QueuedConnection);
@@ -78,6 +81,7 @@ void showPreviewWindow() { bringToFront(createPreviewWindow()); }
 
 void destroyWindows()
 {
+    preview::destroyFontDetailsWindow();
     delete thePreview;
     thePreview = nullptr;
     delete theTable;

@@ -23,7 +23,7 @@ QByteArray previewPage(const QList<FontEntry> &fonts, int listCount, const QStri
         const QByteArray family = windows1251WithReferences(escapeHtml(font.family));
         line("<B>" + family + "</B><BR>");
         line("<Font Face=Arial Size=-1>");
-        line(windows1251WithReferences(escapeHtml(font.path)) + "</Font><BR>");
+        line(windows1251WithReferences(escapeHtml(font.shownPath())) + "</Font><BR>");
         line("<Font Size=+5 Face=\"" + family + "\" Size=-1>");
         line(sample + "</Font><BR>");
         line("<HR>");

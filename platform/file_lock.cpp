@@ -74,10 +74,12 @@ FileLock::FileLock(const QString &path)
         ::close(fd);
         throw;
     }
-    if (had)
+    if (had) {
         m_fd = fd;
-    else
+    } else {
+        m_heldElsewhere = true;
         ::close(fd);
+    }
 }
 
 bool lockWithinTimeout(int fd)

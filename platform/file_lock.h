@@ -22,11 +22,15 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     bool locked() const { return m_fd >= 0; }
+    // Not had because another holder kept it past the wait (not because
+    // the lock file could not be opened).
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
     static QString lockFilePath(const QString &path) { return path + QStringLiteral(".lock"); }
 
 private:
     int m_fd = -1;
+    bool m_heldElsewhere = false;
 };
 
 // How long a write waits for another copy's lock (a few seconds); tests shorten it.

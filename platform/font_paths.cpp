@@ -1,11 +1,15 @@
 #include "platform/font_paths.h"
 
+#include "platform/font_archives.h"
+
 #include <QDirIterator>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSet>
 #include <algorithm>
+#include <dirent.h>
 
 namespace gv::fonts {
 
@@ -37,6 +41,17 @@ QStringList fontsInFolder(const QString &folder)
     return found;
 }
 
+// A folder that cannot be listed stays as it is, so that Open says why
+// instead of finding nothing in silence.
+bool canList(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    ::closedir(dir);
+    return true;
+}
+
 } // namespace
 
 QStringList expandFontPaths(const QStringList &paths)
@@ -52,7 +67,7 @@ QStringList expandFontPaths(const QStringList &paths)
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir()) {
+        if (info.isDir() && canList(absolute)) {
             for (const QString &file : fontsInFolder(absolute))
                 add(file);
         } else {
@@ -70,7 +85,8 @@ bool isFontDrop(const QList<QUrl> &urls)
         if (!url.isLocalFile())
             return false;
         const QFileInfo info(url.toLocalFile());
-        return info.isDir() || (info.isFile() && isFontFileName(info.fileName()));
+        return info.isDir() ||
+               (info.isFile() && (isFontFileName(info.fileName()) || archives::isArchiveFileName(info.fileName())));
     });
 }
 

@@ -14,12 +14,13 @@ namespace gv::fonts {
 bool isFontFileName(const QString &fileName);
 
 // The files to open for paths given by the user: a folder stands for the font
-// files inside it and its subfolders, sorted; anything else stays, made
-// absolute, so that what cannot be loaded is reported as Open Fonts reports it.
+// files inside it and its subfolders, sorted; anything else (a folder that
+// cannot be listed too) stays, made absolute, so that what cannot be loaded
+// is reported as Open Fonts reports it.
 // Each file appears once, where it first appears.
 QStringList expandFontPaths(const QStringList &paths);
 
-// True when every url is a local font file or folder, so a drop of them is
+// True when every url is a local font file, font archive or folder, so a drop of them is
 // welcome; a drop with anything else in it is refused whole.
 bool isFontDrop(const QList<QUrl> &urls);
 

@@ -208,7 +208,7 @@ void IniFile::update(const std::function<void(IniText &)> &change)
     // Read under the lock, so what another copy wrote meanwhile is kept.
     const FileLock lock(m_name);
     if (!lock.locked())
-        throw PlatformError(unableToWriteTo(m_name));
+        throw PlatformError(lock.heldElsewhere() ? lockedElsewhere(unableToWriteTo(m_name)) : unableToWriteTo(m_name));
     IniText text = load();
     change(text);
     if (!writeFileAtomically(m_name, text.toBytes()))

@@ -279,10 +279,13 @@ int recordThenPublish(const InstalledFile &file, const std::function<int()> &pub
         records.removeIf([](const InstalledFile &r) { return !QFileInfo::exists(r.path); });
         InstalledFile record = file;
         record.path = recordKey(file.path);
-        if (InstalledFile *existing = find(records, record.path))
-            *existing = record;
-        else
-            records.append(record);
+        // Every copy publishes under this lock: a file there now is another
+        // copy's (and its record stays its own) or the user's.
+        const QFileInfo there(record.path);
+        if (there.exists() || there.isSymLink())
+            return EEXIST;
+        records.removeIf([&](const InstalledFile &r) { return r.path == record.path; });
+        records.append(record);
         save(records);
         const int error = publish();
         if (error != 0) {
@@ -292,6 +295,24 @@ int recordThenPublish(const InstalledFile &file, const std::function<int()> &pub
             writeFileAtomically(recordsFilePath(), serialize(records));
         }
         return error;
+    });
+}
+
+bool recordFoundFile(const InstalledFile &file)
+{
+    return underLock([&](QList<InstalledFile> &records) {
+        InstalledFile record = file;
+        record.path = recordKey(file.path);
+        record.copied = false;
+        record.sha256 = fileDigest(record.path);
+        if (record.sha256.isEmpty())
+            return false;
+        if (const InstalledFile *known = find(records, record.path); known && known->sha256 == record.sha256)
+            return !known->copied;
+        records.removeIf([&](const InstalledFile &r) { return r.path == record.path; });
+        records.append(record);
+        save(records);
+        return true;
     });
 }
 

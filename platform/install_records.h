@@ -59,12 +59,19 @@ QString pathOfValue(const QString &valueName);
 
 // Records file and then runs publish(), both under the records' lock, so no
 // other copy sees the file unrecorded: publish makes the file appear and
-// returns 0 or an errno value; when it fails, the record is taken back.
+// returns 0 or an errno value; when it fails, the record is taken back. A
+// file already at the path gives EEXIST with the records untouched.
 // Records whose file is gone (a kill between the two steps) are dropped on
 // the way. Returns publish's result; throws PlatformError, with nothing
 // published, when the records cannot be written (the lock not had in time,
 // a damaged file, a full or read-only disk).
 int recordThenPublish(const InstalledFile &file, const std::function<int()> &publish);
+
+// Records a file that was in its folder before Glyph Vane (never to be
+// deleted by it), unless Glyph Vane's own copy with those bytes is recorded
+// there already. True when the file counts as found, false when it is
+// Glyph Vane's copy; throws as recordThenPublish.
+bool recordFoundFile(const InstalledFile &file);
 
 // What forgetAndDelete did.
 enum class Removal {

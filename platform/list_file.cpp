@@ -38,7 +38,7 @@ QStringList saveUnderLock(const QString &name, const QStringList &entries, const
 {
     const FileLock lock(name);
     if (!lock.locked())
-        throw PlatformError(cannotCreateFile(name));
+        throw PlatformError(lock.heldElsewhere() ? lockedElsewhere(cannotCreateFile(name)) : cannotCreateFile(name));
     bool read = false;
     const QByteArray previous = readWholeFile(name, &read);
     // A file gone since (deleted by hand) holds no other copy's changes.

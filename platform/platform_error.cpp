@@ -13,4 +13,9 @@ QString invalidDataType(const QString &valueName)
     return QStringLiteral("Invalid data type for '%1'").arg(valueName);
 }
 
+QString lockedElsewhere(const QString &message)
+{
+    return message + QStringLiteral(" (another running program holds its lock)");
+}
+
 } // namespace gv

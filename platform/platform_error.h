@@ -21,5 +21,7 @@ QString unableToWriteTo(const QString &name);
 QString cannotCreateFile(const QString &name);
 QString failedToSetData(const QString &valueName);
 QString invalidDataType(const QString &valueName);
+// A failure message with the reason a lock gave: another program held it past the wait.
+QString lockedElsewhere(const QString &message);
 
 } // namespace gv

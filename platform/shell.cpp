@@ -46,8 +46,6 @@ void startCommandLine(const QString &commandLine)
     seams().startProcess(program, words);
 }
 
-bool findDesktopWindow() { return false; }
-
 QString chooseFolder(QWidget *parent, const QString &title) { return seams().chooseFolder(parent, title); }
 
 } // namespace gv::shell

@@ -17,8 +17,6 @@ QString openTarget(const QString &target);
 // Starts a command line split into words, never through a shell, not waited
 // for; a program that does not exist fails silently.
 void startCommandLine(const QString &commandLine);
-// The desktop window of the old shell: there is none here.
-bool findDesktopWindow();
 // Folder chooser with a title; empty when cancelled.
 QString chooseFolder(QWidget *parent, const QString &title);
 

@@ -1,6 +1,8 @@
 #include "preview/font_operations.h"
 
 #include "platform/files.h"
+#include "platform/font_archives.h"
+#include "platform/font_paths.h"
 #include "platform/font_table.h"
 #include "platform/fontconfig_dirs.h"
 #include "platform/fontconfig_fonts.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <algorithm>
@@ -53,8 +56,6 @@ bool ownedByUser(const QString &path)
            info.st_uid == ::geteuid();
 }
 
-const QString kRepaintCommand = QStringLiteral("rundll32 user,repaintscreen");
-
 } // namespace
 
 QString faceName(const FontEntry &entry) { return installs::faceName({entry.family, entry.style}); }
@@ -71,6 +72,7 @@ FontEntry FontOperations::takeEntry(int k)
 {
     FontEntry entry = m_openedFonts.takeAt(k);
     fonts::unload(entry.path);
+    fonts::archives::release(entry.path);
     return entry;
 }
 
@@ -84,10 +86,11 @@ void FontOperations::openFonts()
         const QString initialDir = settings::readInitialOpenDir(ini);
         m_runner.setCaption(QStringLiteral("Progress"));
         m_runner.uncoverProgressArea();
-        const QStringList chosen = seams().openFiles(
-            m_c.window, {QStringLiteral("Choose New Font"),
-                         {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)")},
-                         initialDir});
+        const QStringList chosen =
+            seams().openFiles(m_c.window, {QStringLiteral("Choose New Font"),
+                                           {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)"),
+                                            QStringLiteral("Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)")},
+                                           initialDir});
         openChosen(chosen, ini);
     });
 }
@@ -110,13 +113,18 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     if (!chosen.isEmpty()) {
         m_runner.clearMessages();
         m_c.applyEnabledStates(StateChange::OpenFontsChosen);
-        m_runner.setMaximum(int(chosen.size()));
+        // An archive stands for the fonts in it, extracted into this process's folder.
+        const fonts::archives::Expansion files = fonts::archives::expandArchives(chosen, OperationRunner::framePump());
+        for (const QString &line : files.messages)
+            m_runner.appendMessage(line + kCrLf);
+        m_runner.setMaximum(int(files.files.size()));
         m_runner.setCaption(QStringLiteral("Reading Fonts"));
-        for (const QString &path : chosen)
-            discoverFamily(path);
+        for (const QString &path : files.files)
+            discoverFamily(path, files.extracted.value(path).shownPath);
+        takeArchiveOrigins(firstNew, files);
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Parsing Fonts"));
-        m_runner.setMaximum(int(chosen.size()));
+        m_runner.setMaximum(int(files.files.size()));
     }
 
     const QString openDir = folderOfFile(chosen.value(0));
@@ -162,6 +170,24 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     }
 }
 
+void FontOperations::takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files)
+{
+    QSet<QString> listed;
+    for (qsizetype i = first; i < m_openedFonts.size(); ++i) {
+        FontEntry &entry = m_openedFonts[i];
+        const auto found = files.extracted.constFind(entry.path);
+        if (found == files.extracted.cend())
+            continue;
+        entry.displayPath = found->shownPath;
+        entry.licenceFile = found->licenceFile;
+        listed.insert(entry.path);
+    }
+    // Extracted files that did not become entries (installed, unreadable) go now.
+    for (const QString &path : files.extracted.keys())
+        if (!listed.contains(path))
+            fonts::archives::release(path);
+}
+
 void FontOperations::handOverToQt(qsizetype first)
 {
     QStringList batch;
@@ -170,8 +196,9 @@ void FontOperations::handOverToQt(qsizetype first)
     fonts::prepareRenderable(batch, OperationRunner::framePump());
 }
 
-void FontOperations::discoverFamily(const QString &path)
+void FontOperations::discoverFamily(const QString &path, const QString &shownPath)
 {
+    const QString &named = shownPath.isEmpty() ? path : shownPath;
     OperationRunner::processPendingMessages();
     m_runner.step();
     m_lastOpenedPath = path;
@@ -182,14 +209,14 @@ void FontOperations::discoverFamily(const QString &path)
     // clock is read only every few dozen comparisons.
     const Discovery found = preview::discoverFamily(path, OperationRunner::framePump(64));
     switch (found.outcome) {
-    case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(path) + kCrLf); break;
+    case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(named) + kCrLf); break;
     case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;
     case Discovery::Outcome::NoDifference: break;
     case Discovery::Outcome::Installed:
-        m_runner.appendMessage(installedByGlyphVaneMessage(path, found.installedAs) + kCrLf);
+        m_runner.appendMessage(installedByGlyphVaneMessage(named, found.installedAs) + kCrLf);
         m_openedFonts.append({found.family, path, fonts::styleInFile(path), found.installedAs});
         break;
-    case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(path, found.reason) + kCrLf); break;
+    case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(named, found.reason) + kCrLf); break;
     }
 }
 
@@ -232,7 +259,12 @@ void FontOperations::installFonts()
         try {
             for (qsizetype i = 0; i < m_openedFonts.size() && !stopped; ++i) {
                 const FontEntry entry = m_openedFonts.at(i);
-                stopped = !installEntry(entry, target);
+                QString installedAt;
+                stopped = !installEntry(entry, target, &installedAt);
+                // Uninstall takes back what this Install did, whatever the
+                // entry was opened as.
+                if (!installedAt.isEmpty())
+                    m_openedFonts[i].installedAs = installedAt;
                 OperationRunner::processPendingMessages();
             }
         } catch (...) {
@@ -245,7 +277,7 @@ void FontOperations::installFonts()
     });
 }
 
-bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
+bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target, QString *installedAt)
 {
     const QString &folder = target.folder;
     const QString fileName = fileNameOf(entry.path);
@@ -291,13 +323,7 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
                 notInstalled(QStringLiteral("a different file of that name is already there"));
                 return true;
             }
-            const std::optional<installs::InstalledFile> known = installs::findRecord(destination);
-            alreadyThere = !(known && known->copied && known->sha256 == there);
-            if (alreadyThere) {
-                record.copied = false;
-                record.sha256 = there;
-                installs::recordThenPublish(record, [] { return 0; });
-            }
+            alreadyThere = installs::recordFoundFile(record);
         } else if (error != 0) {
             notInstalled(files::errorText(error));
             return true;
@@ -311,12 +337,16 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
     // Uninstall in another copy that finds the folder empty cannot undo it.
     if (!target.decided) {
         target.decided = true;
-        if (!fonts::fontconfig::scansFolder(folder))
-            fonts::fontconfig::addOwnFolder(folder, &target.unseenReason);
+        if (!fonts::fontconfig::scansFolder(folder)) {
+            const bool listedBefore = fonts::fontconfig::ownFolders().contains(installs::recordKey(folder));
+            if (fonts::fontconfig::addOwnFolder(folder, &target.unseenReason) && !listedBefore)
+                target.othersShown = int(fonts::expandFontPaths({folder}).size()) - 1;
+        }
     }
     fonts::unload(entry.path);
     fonts::load(destination);
     target.installedAny = true;
+    *installedAt = destination;
     QString line = alreadyThere
                        ? fileName + QStringLiteral(" was already in folder ") + folder +
                              QStringLiteral(" and is installed as ") + face +
@@ -324,6 +354,13 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target)
                        : fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
     if (!target.unseenReason.isEmpty())
         line += QStringLiteral(", but other programs will not see it: ") + target.unseenReason;
+    // Every program reads the whole folder from now on, not only this font.
+    if (target.othersShown > 0) {
+        line += QStringLiteral("; every program now also sees the %1 other font file%2 in that folder")
+                    .arg(target.othersShown)
+                    .arg(target.othersShown == 1 ? QString() : QStringLiteral("s"));
+        target.othersShown = 0;
+    }
     m_runner.appendMessage(line + kCrLf);
     return true;
 }
@@ -356,11 +393,9 @@ void FontOperations::uninstallFonts()
             m_c.applyEnabledStates(StateChange::UninstallStopped);
             return;
         }
-        // Re-reading fontconfig and starting a process are a frame or two each.
-        OperationRunner::processPendingMessages();
-        // The old desktop refresh has no window to go to here; the lookup finds none.
-        shell::findDesktopWindow();
-        shell::startCommandLine(kRepaintCommand);
+        // Re-reading fontconfig is a frame or two. Every other program hears
+        // of the change from fontconfig's refreshed cache and its own font
+        // watcher: nothing is started to repaint the desktop.
         OperationRunner::processPendingMessages();
         m_c.applyEnabledStates(StateChange::UninstallEnd);
         removeFonts();
@@ -447,6 +482,8 @@ void FontOperations::removeFonts()
             const fonts::QtFontChangesHeld held;
             notice();
             unloadListedFonts();
+            for (const FontEntry &entry : std::as_const(m_openedFonts))
+                fonts::archives::release(entry.path);
             m_openedFonts.clear();
             m_c.previewEdit->clear();
         }

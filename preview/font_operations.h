@@ -20,6 +20,9 @@ class QWidget;
 namespace gv {
 class IniFile;
 }
+namespace gv::fonts::archives {
+struct Expansion;
+}
 
 namespace gv::preview {
 
@@ -65,7 +68,11 @@ public:
 
 private:
     void openChosen(const QStringList &chosen, IniFile &ini);
-    void discoverFamily(const QString &path);
+    // shownPath names the file in messages; empty for path itself.
+    void discoverFamily(const QString &path, const QString &shownPath = {});
+    // Entries from first on that came out of an archive show where they came
+    // from; extracted files that did not become entries are released.
+    void takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files);
     // Hands the files of the entries from first on to Qt, a batch at a time:
     // each hand-over makes Qt rebuild its font database once, and each face
     // Qt sets up afterwards is matched against every font handed over so far.
@@ -78,10 +85,11 @@ private:
         QString folder;
         bool decided = false; // looked up in fontconfig's configuration
         QString unseenReason; // why other programs will not see it; empty when they do
+        int othersShown = 0;  // fonts already there that registering the folder shows, still to be said
         bool installedAny = false;
     };
     // Each is false when a failure of the records stops the run (its line says why).
-    bool installEntry(const FontEntry &entry, InstallFolder &target);
+    bool installEntry(const FontEntry &entry, InstallFolder &target, QString *installedAt);
     bool uninstallEntry(const FontEntry &entry, const QString &folder);
     static void forgetFolderIfEmpty(const QString &folder);
     void unloadListedFonts();

@@ -9,9 +9,9 @@
 
 namespace gv::preview {
 
-QString nameKey(const FontEntry &entry) { return entry.family + kCrLf + entry.path; }
+QString nameKey(const FontEntry &entry) { return entry.family + kCrLf + entry.shownPath(); }
 
-QString sampleKey(const FontEntry &entry, const QString &sample) { return entry.path + kCrLf + sample; }
+QString sampleKey(const FontEntry &entry, const QString &sample) { return entry.shownPath() + kCrLf + sample; }
 
 int effectivePointSize(int spinValue) { return std::max(spinValue, 1); }
 
@@ -99,7 +99,7 @@ void appendPreviewEntry(QTextDocument &document, const FontEntry &entry, const Q
     // One edit block per entry: the preview lays the entry out once, not per line.
     cursor.beginEditBlock();
     line(entry.family, surroundingFormat(sizes.fontName));
-    line(entry.path, surroundingFormat(sizes.fileName));
+    line(entry.shownPath(), surroundingFormat(sizes.fileName));
     if (afterFileLine)
         afterFileLine();
     // The sample is what a preview is for: drawn in this file's own face
@@ -142,13 +142,13 @@ void resizeLines(QTextDocument &document, const QList<FontEntry> &entries, const
         case PreviewLine::FileName: {
             const int at = text.find(sampleKey(entry, sample));
             if (at >= 0)
-                setPointSize(document, text, at, int(entry.path.size()), spinValue);
+                setPointSize(document, text, at, int(entry.shownPath().size()), spinValue);
             break;
         }
         case PreviewLine::SampleText: {
             const int at = text.find(sampleKey(entry, sample));
             if (at >= 0)
-                setPointSize(document, text, at + int(entry.path.size()) + 2, int(sample.size()), spinValue);
+                setPointSize(document, text, at + int(entry.shownPath().size()) + 2, int(sample.size()), spinValue);
             break;
         }
         }
@@ -160,7 +160,7 @@ TextRange entryThroughSample(const PreviewText &text, const FontEntry &entry, co
     const int at = text.find(nameKey(entry));
     if (at < 0)
         return {};
-    return {at, int(entry.family.size() + entry.path.size() + 2 + sample.size() + 2)};
+    return {at, int(entry.family.size() + entry.shownPath().size() + 2 + sample.size() + 2)};
 }
 
 TextRange entryName(const PreviewText &text, const FontEntry &entry)

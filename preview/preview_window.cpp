@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/window_geometry.h"
+#include "preview/font_details_window.h"
 #include "preview/font_operations.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
@@ -349,6 +350,8 @@ void PreviewWindow::buildPanel()
     clearListAction->setObjectName(QStringLiteral("clearListAction"));
     saveFontsAction = listMenu->addAction(QStringLiteral("SaveFonts (Ctrl+S)"));
     saveFontsAction->setObjectName(QStringLiteral("saveFontsAction"));
+    fontDetailsAction = listMenu->addAction(QStringLiteral("Font Details..."));
+    fontDetailsAction->setObjectName(QStringLiteral("fontDetailsAction"));
 }
 
 void PreviewWindow::connectHandlers()
@@ -373,6 +376,13 @@ void PreviewWindow::connectHandlers()
     connect(fontList, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { listMenu->popup(fontList->viewport()->mapToGlobal(at)); });
     connect(fontList, &QListWidget::currentRowChanged, this, &PreviewWindow::onFontListClicked);
+    const auto showCurrentFontDetails = [this] {
+        const int row = fontList->currentRow();
+        if (!operationRunning() && row >= 0 && row < openedFonts().size())
+            reportErrors([&] { showFontDetails({openedFonts().at(row).path}, sampleEdit->text()); });
+    };
+    connect(fontDetailsAction, &QAction::triggered, this, showCurrentFontDetails);
+    connect(fontList, &QListWidget::itemDoubleClicked, this, showCurrentFontDetails);
     connect(fontNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFontNameSizeChanged);
     connect(fileNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFileNameSizeChanged);
     connect(sampleTextSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onSampleTextSizeChanged);

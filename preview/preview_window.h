@@ -79,6 +79,7 @@ public:
     QAction *deleteFontAction = nullptr;
     QAction *clearListAction = nullptr;
     QAction *saveFontsAction = nullptr;
+    QAction *fontDetailsAction = nullptr;
 
     // Opened fonts; entry k belongs to fontList item k.
     const QList<FontEntry> &openedFonts() const;

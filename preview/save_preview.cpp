@@ -3,6 +3,7 @@
 #include "documents/preview_bitmap.h"
 #include "documents/preview_page.h"
 #include "documents/rtf_writer.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "platform/settings.h"
@@ -45,12 +46,19 @@ void writeDocument(const QString &path, const std::function<bool(QIODevice &)> &
         throw PlatformError(cannotCreateFile(path));
     // Flushed and synced here because commit() renames the file even after
     // its own flush or sync failed, replacing a good file with a truncated one.
+    // The error box says why too: a full disk and a refused folder ask for
+    // different remedies.
+    const auto failed = [&file, &writeFailure](int error) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : files::errorText(error);
+        return PlatformError(writeFailure + QStringLiteral(" (") + why + QLatin1Char(')'));
+    };
     if (!write(file) || !file.flush() || ::fsync(file.handle()) != 0) {
+        const int error = errno;
         file.cancelWriting();
-        throw PlatformError(writeFailure);
+        throw failed(error);
     }
     if (!file.commit())
-        throw PlatformError(writeFailure);
+        throw failed(errno);
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes, const QString &writeFailure)

@@ -108,6 +108,7 @@ public:
     QMenu *contextMenu = nullptr;
     QAction *showHideTableAction = nullptr;
     QAction *generateHtmlTableAction = nullptr;
+    QAction *fontDetailsAction = nullptr;
     // Item001 ... Item224; characterCells[k - 1] is cell k.
     std::array<CharacterCell *, cells::kCellCount> characterCells{};
 
@@ -124,6 +125,9 @@ signals:
     // Local font files and folders were dropped on the window, for the
     // preview window to open.
     void fontsDropped(const QStringList &paths);
+    // The user asked for the details of the current family's installed
+    // files (empty when fontconfig names none).
+    void fontDetailsRequested(const QStringList &files);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -4,6 +4,7 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
+#include "platform/font_details.h"
 #include "table/cells.h"
 #include "table/flat_scroll_bar_style.h"
 #include "table/form_style.h"
@@ -209,6 +210,7 @@ void TableWindow::buildUi()
     showHideTableAction = named(contextMenu->addAction(QStringLiteral("Show/hide table")), "showHideTableAction");
     generateHtmlTableAction =
         named(contextMenu->addAction(QStringLiteral("Generate HTML table")), "generateHtmlTableAction");
+    fontDetailsAction = named(contextMenu->addAction(QStringLiteral("Font Details...")), "fontDetailsAction");
 
     setTabOrder(fontList, favouritesList);
     setTabOrder(favouritesList, sampleEdit);
@@ -232,6 +234,8 @@ void TableWindow::connectHandlers()
     connect(installFontsButton, &QPushButton::clicked, this, &TableWindow::onInstallFontsClicked);
     connect(showHideTableAction, &QAction::triggered, this, &TableWindow::onShowHideTableTriggered);
     connect(generateHtmlTableAction, &QAction::triggered, this, &TableWindow::onGenerateHtmlTableTriggered);
+    connect(fontDetailsAction, &QAction::triggered, this,
+            [this] { emit fontDetailsRequested(fonts::details::installedFilesOfFamily(m_currentFontName)); });
 
     using links::ClickableLabel;
     connect(banner, &ClickableLabel::clicked, this, &TableWindow::onBannerClicked);

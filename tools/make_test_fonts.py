@@ -29,6 +29,16 @@ broken_empty.ttf               -                                   zero bytes
 broken_truncated.ttf           -                                   the first 64 bytes of a good font
 broken_random.ttf              -                                   4 KB of (seeded) random bytes
 broken_text.ttf                -                                   a text file
+details/details_glyph_test.ttf "Details Glyph Test"                every name record (French full name too),
+                                                                   fsType 0x0104, vendor "GVTS"
+details/mac_names_glyph_test.ttf "Café Mac Glyph Test"             Macintosh Roman name records only
+details/hostile_details_glyph_test.ttf                             names with markup, controls, right-to-left
+                                                                   overrides, a 30,000-character description,
+                                                                   javascript:/file: URLs
+details/variable_glyph_test.ttf "Variable Glyph Test"              axes wght 100-400-900 and wdth 75-100-125,
+                                                                   named instances Thin, Regular, Black Wide
+The details/ fonts sit in their own folder so tests that read the whole
+folder see the same fonts as before.
 
 Plain fonts map ASCII 0x20-0x7E and U+00A0-U+00FF (cmaps (3,1) and (0,3)).
 """
@@ -40,6 +50,7 @@ from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection
 from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
+from fontTools.ttLib.tables.TupleVariation import TupleVariation
 
 UPM = 1000
 ADVANCE = 600
@@ -180,6 +191,86 @@ def write_test_fonts(out):
     for name, data in broken.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+
+    write_details_fonts(os.path.join(out, "details"))
+
+
+def set_names(font, names, windows=True, mac=True):
+    """Replaces the name table; names maps name IDs (or fontBuilder's names) to strings or {language: string}."""
+    fb = FontBuilder(font=font)
+    fb.setupNameTable(names, windows=windows, mac=mac)
+
+
+def write_details_fonts(out):
+    os.makedirs(out, exist_ok=True)
+    details = build_font("Details Glyph Test", style=1)
+    set_names(details, {
+        "copyright": "Copyright 2024 The Glyph Vane Test Authors",
+        "familyName": "Details Glyph Test",
+        "styleName": "Regular",
+        "uniqueFontIdentifier": "1.000;GVTS;DetailsGlyphTest-Regular",
+        "fullName": {"en": "Details Glyph Test Regular", "fr": "Details Glyph Test Normal"},
+        "version": "Version 1.002",
+        "psName": "DetailsGlyphTest-Regular",
+        "trademark": "Details Glyph Test is a trademark of nobody",
+        "manufacturer": "Glyph Vane Test Foundry",
+        "designer": "Ada Designer",
+        "description": "A font that carries every name record.",
+        "vendorURL": "https://foundry.example.org/",
+        "designerURL": "https://ada.example.org/",
+        "licenseDescription": "This Font Software is licensed under the SIL Open Font License, Version 1.1.",
+        "licenseInfoURL": "https://openfontlicense.org",
+        "typographicFamily": "Details Glyph Test Family",
+        "typographicSubfamily": "Book",
+    })
+    details["OS/2"].fsType = 0x0104
+    details.save(os.path.join(out, "details_glyph_test.ttf"))
+
+    mac = build_font("Café Mac Glyph Test", style=2)
+    set_names(mac, {
+        "familyName": "Café Mac Glyph Test",
+        "styleName": "Regular",
+        "fullName": "Café Mac Glyph Test Regular",
+        "psName": "CafeMacGlyphTest-Regular",
+        "version": "Version 2.000",
+    }, windows=False)
+    mac.save(os.path.join(out, "mac_names_glyph_test.ttf"))
+
+    hostile = build_font("Hostile Details Glyph Test", style=3)
+    set_names(hostile, {
+        "familyName": "Hostile Details Glyph Test",
+        "styleName": "Regular",
+        "fullName": "<b>Bold</b> <a href=\"javascript:alert(1)\">x</a>\u202eevil\u202c\x07\x1b[31m\nnext",
+        "psName": "HostileDetailsGlyphTest-Regular",
+        "version": "Version 1.000",
+        "description": "\u202e" + "A" * 30000,
+        "designerURL": "javascript:alert(1)",
+        "licenseInfoURL": "file:///etc/passwd",
+        "vendorURL": "mailto:foundry@example.org",
+        "manufacturer": "&lt;Foundry&gt; & <i>Co</i>",
+    }, mac=False)
+    hostile.save(os.path.join(out, "hostile_details_glyph_test.ttf"))
+
+    variable = build_font("Variable Glyph Test", style=0)
+    fb = FontBuilder(font=variable)
+    fb.setupFvar(
+        [("wght", 100, 400, 900, "Weight"), ("wdth", 75, 100, 125, "Width")],
+        [dict(location=dict(wght=100, wdth=100), stylename="Thin"),
+         dict(location=dict(wght=400, wdth=100), stylename="Regular"),
+         dict(location=dict(wght=900, wdth=125), stylename="Black Wide")])
+    # Heavier spreads every outline from the middle, wider stretches it.
+    variations = {}
+    glyf = variable["glyf"]
+    for name in variable.getGlyphOrder():
+        glyph = glyf[name]
+        points = list(glyph.coordinates) if glyph.numberOfContours > 0 else []
+        phantom = [(0, 0)] * 4
+        heavier = [((x - 300) // 4, 0) for x, _ in points] + phantom
+        wider = [((x - 300) // 2, 0) for x, _ in points] + phantom
+        variations[name] = [TupleVariation({"wght": (0, 1.0, 1.0)}, heavier),
+                            TupleVariation({"wdth": (0, 1.0, 1.0)}, wider)]
+    fb.setupGvar(variations)
+    variable.save(os.path.join(out, "variable_glyph_test.ttf"))
 
 
 def write_bench_faces(out, count):

@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
+#include "tests/support/archive_maker.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
@@ -150,6 +151,29 @@ TEST_F(Drops, FontsDroppedOnTheTableOpenInThePreview)
     ASSERT_NE(gv::app::previewWindow(), nullptr);
     EXPECT_TRUE(gv::app::previewWindow()->isVisible());
     EXPECT_EQ(listItems(gv::app::previewWindow()), kAllThree);
+}
+
+// An archive is welcome on either window; its fonts open in the preview,
+// shown under the archive's path.
+TEST_F(Drops, ArchivesDroppedOnEitherWindowOpenTheirFonts)
+{
+    const QString archive = workDir() + "/Fonts.tar.bz2";
+    gv::test::writeArchive(
+        archive, gv::test::ArchiveFormat::TarBz2,
+        {{"Fonts/static/beta.ttf", gv::test::readFile(workDir() + "/beta.ttf")}, {"Fonts/README", "text"}});
+    gv::table::TableWindow *table = gv::app::createTableWindow();
+    table->show();
+    const DropAnswer answer = dropOn(table, {QUrl::fromLocalFile(archive)});
+    EXPECT_TRUE(answer.enterAccepted);
+    EXPECT_TRUE(answer.dropAccepted);
+    spinUntil([] {
+        const auto *prev = gv::app::previewWindow();
+        return prev && prev->openedFonts().size() == 1 && !prev->operationRunning();
+    });
+    ASSERT_NE(gv::app::previewWindow(), nullptr);
+    ASSERT_EQ(gv::app::previewWindow()->openedFonts().size(), 1);
+    EXPECT_EQ(gv::app::previewWindow()->openedFonts()[0].displayPath, archive + "/Fonts/static/beta.ttf");
+    EXPECT_TRUE(dropOn(gv::app::previewWindow(), {QUrl::fromLocalFile(archive)}).dropAccepted);
 }
 
 } // namespace

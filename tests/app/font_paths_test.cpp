@@ -1,5 +1,6 @@
 // Which paths from the command line or a drop become files to open.
 #include "platform/font_paths.h"
+#include "tests/support/permission_bits.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -66,6 +67,21 @@ TEST(FontPaths, FoldersBecomeTheirFontsSortedAndOtherPathsStay)
     for (const auto &c : cases)
         EXPECT_EQ(gv::fonts::expandFontPaths(c.given).join('\n').toStdString(), c.expected.join('\n').toStdString())
             << c.given.join(' ').toStdString();
+}
+
+// A folder that cannot be listed is not nothing: it stays, so Open says why.
+TEST(FontPaths, AFolderThatCannotBeListedStays)
+{
+    const gv::test::PermissionBitsBind bitsBind;
+    if (!bitsBind.whyNot().isEmpty())
+        GTEST_SKIP() << bitsBind.whyNot().toStdString();
+    const QString locked = workDir() + "/locked";
+    QDir().mkpath(locked);
+    writeFile(locked + "/inside.ttf", "x");
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const QStringList expanded = gv::fonts::expandFontPaths({locked});
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(expanded, QStringList{locked});
 }
 
 TEST(FontPaths, OnlyDropsOfLocalFontFilesAndFoldersAreAccepted)

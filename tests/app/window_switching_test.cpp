@@ -1,15 +1,21 @@
 // Start-up, switching between the two windows, and the order of the close handlers.
 #include "app/startup.h"
 #include "app/windows.h"
+#include "platform/font_details.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "preview/font_details_window.h"
 #include "preview/preview_window.h"
+#include "table/table_controls.h"
 #include "table/table_window.h"
 #include "tests/support/test_env.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
@@ -86,6 +92,29 @@ TEST(WindowSwitching, DoubleClickOnFontNameBarShowsBothWindows)
     table->onFontNameBarDoubleClicked();
     EXPECT_TRUE(table->isVisible());
     EXPECT_TRUE(gv::app::previewWindow()->isVisible());
+}
+
+TEST(WindowSwitching, FontDetailsOfTheTablesFamilyShowItsInstalledFilesAndLeaveThePreviewAlone)
+{
+    gv::table::TableWindow *table = gv::app::createTableWindow();
+    table->show();
+    table->sampleEdit->setPlainText("Sample of the table");
+    const QList<QListWidgetItem *> dejaVu = table->fontList->findItems("DejaVu Sans", Qt::MatchExactly);
+    ASSERT_FALSE(dejaVu.isEmpty());
+    table->fontList->setCurrentItem(dejaVu.first());
+    table->onFontListClicked();
+    ASSERT_EQ(table->currentFontName(), "DejaVu Sans");
+    const QStringList files = gv::fonts::details::installedFilesOfFamily(table->currentFontName());
+    ASSERT_FALSE(files.isEmpty()) << table->currentFontName().toStdString();
+
+    table->fontDetailsAction->trigger();
+    gv::preview::FontDetailsWindow *details = gv::preview::fontDetailsWindow();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(details->details().path, files.first());
+    EXPECT_EQ(details->fileChooser->count(), files.size());
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(gv::app::previewWindow(), nullptr) << "the preview is not created for it";
 }
 
 TEST(WindowSwitching, PreviewFirstCreatesTheTableOnlyWhenAsked)

@@ -58,15 +58,15 @@ std::vector<Change> changesOfSharedFiles()
     return {
         {"a settings key", QStringLiteral("./GlyphVane.conf"),
          [] { IniFile(QStringLiteral("./GlyphVane.conf")).writeString("Global", "Installed", "Yes"); },
-         QStringLiteral("Unable to write to ./GlyphVane.conf")},
+         QStringLiteral("Unable to write to ./GlyphVane.conf (another running program holds its lock)")},
         {"a window's close", QStringLiteral("./GlyphVane.conf"),
          [] {
              IniFile ini(settings::kSettingsFileName);
              settings::storeTableClose(ini, settings::TableSection{});
          },
-         QStringLiteral("Unable to write to ./GlyphVane.conf")},
+         QStringLiteral("Unable to write to ./GlyphVane.conf (another running program holds its lock)")},
         {"a list file", QStringLiteral("FavFonts.qgv"), [] { saveListFile("FavFonts.qgv", {"Arial"}); },
-         QStringLiteral("Cannot create file FavFonts.qgv")},
+         QStringLiteral("Cannot create file FavFonts.qgv (another running program holds its lock)")},
         {"a registry value", registryFilePath(),
          [] { RegistryKey::open(kFontsKey)->writeString("Value (TrueType)", "/v.ttf"); },
          QStringLiteral("Failed to set data for 'Value (TrueType)'")},

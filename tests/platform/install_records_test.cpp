@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "tests/support/test_env.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,14 +22,21 @@ namespace {
 
 QString inWork(const QString &name) { return test::workDir() + QLatin1Char('/') + name; }
 
-InstalledFile copiedRecord(const QString &path, const QByteArray &bytes)
+// Records a copy of bytes at path as Install does: the record first, then the file.
+InstalledFile installCopy(const QString &path, const QByteArray &bytes)
 {
-    test::writeFile(path, bytes);
-    return {path,
-            QFileInfo(path).absolutePath(),
-            {{QStringLiteral("Larkspur"), QStringLiteral("Bold")}},
-            true,
-            fileDigest(path)};
+    const InstalledFile record{path,
+                               QFileInfo(path).absolutePath(),
+                               {{QStringLiteral("Larkspur"), QStringLiteral("Bold")}},
+                               true,
+                               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    EXPECT_EQ(recordThenPublish(record,
+                                [&] {
+                                    test::writeFile(path, bytes);
+                                    return 0;
+                                }),
+              0);
+    return record;
 }
 
 template <typename Call> QString thrownMessage(Call call)
@@ -63,10 +71,8 @@ TEST(InstallRecords, RecordsAreKeyedByTheFileNotByTheFaceName)
 {
     QDir().mkpath(inWork("a"));
     QDir().mkpath(inWork("b"));
-    const InstalledFile inA = copiedRecord(inWork("a/larkspur.ttf"), "font bytes");
-    const InstalledFile inB = copiedRecord(inWork("b/larkspur.ttf"), "font bytes");
-    EXPECT_EQ(recordThenPublish(inA, [] { return 0; }), 0);
-    EXPECT_EQ(recordThenPublish(inB, [] { return 0; }), 0);
+    const InstalledFile inA = installCopy(inWork("a/larkspur.ttf"), "font bytes");
+    const InstalledFile inB = installCopy(inWork("b/larkspur.ttf"), "font bytes");
     ASSERT_EQ(allRecords().size(), 2);
     EXPECT_EQ(pathOfValue(QStringLiteral("Larkspur Bold (TrueType)")), inB.path) << "the latest record answers";
 
@@ -100,9 +106,12 @@ TEST(InstallRecords, OnlyACopyStillHoldingItsBytesIsDeleted)
     for (const auto &c : cases) {
         const QString path = inWork("fonts/font.ttf");
         QDir().mkpath(inWork("fonts"));
-        InstalledFile record = copiedRecord(path, "font");
-        record.copied = c.copied;
-        ASSERT_EQ(recordThenPublish(record, [] { return 0; }), 0);
+        if (c.copied) {
+            installCopy(path, "font");
+        } else {
+            test::writeFile(path, "font");
+            ASSERT_TRUE(recordFoundFile({path, inWork("fonts"), {{QStringLiteral("A"), {}}}, false, {}}));
+        }
         if (c.bytesNow.isEmpty())
             QFile::remove(path);
         else
@@ -145,16 +154,23 @@ TEST(InstallRecords, TheRecordComesBeforeTheFileAndGoesWhenPublishingFails)
     // As a kill after the record leaves it: the next change drops it.
     EXPECT_EQ(recordThenPublish(record, [] { return 0; }), 0);
     ASSERT_TRUE(findRecord(path));
-    const InstalledFile other = copiedRecord(inWork("fonts/other.ttf"), "other");
-    EXPECT_EQ(recordThenPublish(other, [] { return 0; }), 0);
+    const InstalledFile other = installCopy(inWork("fonts/other.ttf"), "other");
     EXPECT_FALSE(findRecord(path));
+
+    // A file there already is another copy's or the user's: its record stays as it was.
+    const QByteArray before = test::readFile(recordsFilePath());
+    EXPECT_EQ(recordThenPublish({other.path, other.folder, {{QStringLiteral("B"), {}}}, true, "other digest"},
+                                [] { return 0; }),
+              EEXIST);
+    EXPECT_EQ(test::readFile(recordsFilePath()), before);
     EXPECT_TRUE(findRecord(other.path));
 }
 
 TEST(InstallRecords, ADamagedOrLockedFileStopsEveryChangeAndIsKept)
 {
     QDir().mkpath(inWork("fonts"));
-    const InstalledFile record = copiedRecord(inWork("fonts/font.ttf"), "font");
+    const InstalledFile record = installCopy(inWork("fonts/font.ttf"), "font");
+    QFile::remove(recordsFilePath());
     QDir().mkpath(QFileInfo(recordsFilePath()).absolutePath());
     for (const QByteArray &damaged :
          {QByteArray("{\"format\":\"glyphvane-installed-fonts\",\"vers"), QByteArray("garbage"),

@@ -69,8 +69,6 @@ TEST(Shell, MissingProgramFailsSilently)
     EXPECT_FALSE(seams().startProcess(QStringLiteral("glyphvane-no-such-program-anywhere"), {}));
 }
 
-TEST(Shell, ThereIsNoDesktopWindow) { EXPECT_FALSE(findDesktopWindow()); }
-
 TEST(Shell, FolderChooserGetsTheTitleAndGivesItsChoice)
 {
     ScopedSeams scoped;

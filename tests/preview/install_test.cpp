@@ -288,7 +288,7 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
     EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
     EXPECT_TRUE(QFile::exists(testFont("plain_alpha_glyph_test.ttf")));
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
-    EXPECT_EQ(seams.started, QList<QStringList>{(QStringList{"rundll32", "user,repaintscreen"})});
+    EXPECT_TRUE(seams.started.isEmpty()) << "no program named after a Windows one is started";
     // The state Remove Fonts leaves, the box enabled again.
     const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), states);
@@ -413,7 +413,7 @@ TEST(UninstallFonts, AFileThatStaysKeepsItsValueAndItsRecord)
     EXPECT_EQ(gv::fonts::loadCount(installed), 1);
 }
 
-TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappen)
+TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesHappen)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("after");
@@ -424,7 +424,7 @@ TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesAndRepaintHappe
     EXPECT_FALSE(prev->installFolderBox->isEnabled());
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(messageLines(prev).isEmpty());
-    EXPECT_EQ(seams.started.size(), 1);
+    EXPECT_TRUE(seams.started.isEmpty());
     EXPECT_TRUE(prev->installFolderBox->isEnabled());
     EXPECT_FALSE(prev->uninstallFontsButton->isEnabled());
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
@@ -624,4 +624,27 @@ TEST(InstallFonts, EveryFaceOfACollectionHasItsOwnValue)
     EXPECT_GE(record->faces.size(), 2);
     for (const gv::installs::Face &face : record->faces)
         EXPECT_EQ(gv::installs::pathOfValue(gv::installs::valueName(face)), file) << face.family.toStdString();
+}
+
+// Registering a folder with fontconfig shows every font in it to every
+// program, not only the one installed: the line says so, once.
+TEST(InstallFonts, RegisteringAFolderThatHoldsOtherFontsSaysSo)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("with others");
+    QFile::copy(testFont("plain_gamma_glyph_test.ttf"), folder + "/users-own.ttf");
+    gv::preview::PreviewWindow *prev =
+        openForInstall(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder +
+                               "; every program now also sees the 1 other font file in that folder",
+                           "plain_beta_glyph_test.ttf installed as Beta Glyph Test in folder " + folder}));
+    prev->onUninstallFontsClicked();
+    EXPECT_TRUE(QFile::exists(folder + "/users-own.ttf"));
+
+    // A folder listed already shows nothing new.
+    openForInstall(seams, {"plain_delta_glyph_test.ttf"}, folder)->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(gv::app::previewWindow()),
+              QStringList{"plain_delta_glyph_test.ttf installed as Delta Glyph Test in folder " + folder});
 }

@@ -103,13 +103,15 @@ TEST(PreviewWindow, ControlsHaveTheirNamesCaptionsAndMenu)
                              "sampleTextSizeBox", "portalGroup"})
         EXPECT_NE(prev->findChild<QWidget *>(name), nullptr) << name;
     const QList<QAction *> menu = prev->listMenu->actions();
-    ASSERT_EQ(menu.size(), 3);
+    ASSERT_EQ(menu.size(), 4);
     EXPECT_EQ(menu[0]->text(), "Delete Font [Del]");
     EXPECT_EQ(menu[1]->text(), "Clear List (Ctrl+Del)");
     EXPECT_EQ(menu[2]->text(), "SaveFonts (Ctrl+S)");
     EXPECT_EQ(menu[0]->objectName(), "deleteFontAction");
     EXPECT_EQ(menu[1]->objectName(), "clearListAction");
     EXPECT_EQ(menu[2]->objectName(), "saveFontsAction");
+    EXPECT_EQ(menu[3]->text(), "Font Details...");
+    EXPECT_EQ(menu[3]->objectName(), "fontDetailsAction");
     EXPECT_TRUE(prev->openFontsButton->isDefault());
     EXPECT_TRUE(prev->previewEdit->acceptRichText());
     EXPECT_FALSE(prev->previewEdit->isReadOnly());

@@ -189,7 +189,9 @@ TEST_F(SaveFixture, FailedRtfWriteIsFailedToSaveStreamAndKeepsTheOldFile)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(errors.shown, QStringList{"Failed to Save Stream"});
+    ASSERT_EQ(errors.shown.size(), 1);
+    EXPECT_TRUE(errors.shown[0].startsWith("Failed to Save Stream (")) << errors.shown[0].toStdString();
+    EXPECT_GT(errors.shown[0].size(), QString("Failed to Save Stream ()").size()) << "the line says why";
     EXPECT_EQ(test::readFile(target), "old content");
     EXPECT_EQ(storedSaveDir(), "<absent>");
     EXPECT_EQ(QDir(test::workDir()).entryList(QDir::Files), (QStringList{"full.rtf"})) << "no temporary file left";

@@ -6,8 +6,10 @@
 //   robust_driver write-files N        N rounds of settings and list-file writes
 //   robust_driver close-table N        N closes of the character-table window
 //   robust_driver close-preview N      N closes of the preview window (both windows' settings)
-//   robust_driver install FOLDER N     N rounds of Open Fonts (every *.ttf in FOLDER),
-//                                      Install Fonts and Uninstall Fonts
+//   robust_driver install FOLDER [TARGET] N
+//                                      N rounds of Open Fonts (every *.ttf in FOLDER),
+//                                      Install Fonts (into TARGET, else the default
+//                                      folder) and Uninstall Fonts
 //   robust_driver soak FOLDER N        N rounds of loading and unloading the fonts in
 //                                      FOLDER with notices; prints the resident size
 //   robust_driver soak-window FOLDER N N rounds of Open Fonts (every *.ttf in FOLDER) and
@@ -143,13 +145,15 @@ int closePreview(int rounds)
     return 0;
 }
 
-int install(const QString &folder, int rounds)
+int install(const QString &folder, int rounds, const QString &target = {})
 {
     const QStringList fonts = fontsIn(folder);
     gv::seams().openFiles = [&](QWidget *, const gv::OpenFilesRequest &) { return fonts; };
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     for (int r = 1; r <= rounds; ++r) {
         prev->onOpenFontsClicked();
+        if (!target.isEmpty())
+            prev->installFolderBox->setEditText(target);
         prev->onInstallFontsClicked();
         const int installed = int(prev->messagePane->toPlainText().count(QStringLiteral(" installed as ")));
         prev->onUninstallFontsClicked();
@@ -367,6 +371,8 @@ int main(int argc, char **argv)
         return closePreview(rounds);
     if (mode == QLatin1String("install") && args.size() == 4)
         return install(args.at(2), rounds);
+    if (mode == QLatin1String("install") && args.size() == 5)
+        return install(args.at(2), args.at(4).toInt(), args.at(3));
     if (mode == QLatin1String("soak") && args.size() == 4)
         return soak(args.at(2), rounds);
     if (mode == QLatin1String("soak-window") && args.size() == 4)

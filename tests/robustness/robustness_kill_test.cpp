@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace gv;
 using namespace gv::robust;
@@ -128,6 +131,18 @@ QStringList damageInInstall(const QList<QByteArray> &sourceFonts, int *leftovers
     return damage;
 }
 
+// Three soak fonts copied into sources; their bytes.
+QList<QByteArray> copySoakFonts(const QString &sources)
+{
+    QList<QByteArray> bytes;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name = QStringLiteral("soak-%1.ttf").arg(k, 2, 10, QLatin1Char('0'));
+        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + name, sources + u'/' + name);
+        bytes << test::readFile(sources + u'/' + name);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(KilledAtRandomMoments, CloseOfBothWindowsLeavesCompleteFiles)
@@ -166,12 +181,7 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoUnrecordedCopyOrPartialFon
     const QString sources = test::workDir() + QStringLiteral("/sources");
     QDir().mkpath(sources);
     QDir().mkpath(userFontsFolder());
-    QList<QByteArray> sourceFonts;
-    for (int k = 1; k <= 3; ++k) {
-        const QString name = QStringLiteral("soak-%1.ttf").arg(k, 2, 10, QLatin1Char('0'));
-        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/") + name, sources + u'/' + name);
-        sourceFonts << test::readFile(sources + u'/' + name);
-    }
+    const QList<QByteArray> sourceFonts = copySoakFonts(sources);
     QDir::setCurrent(test::workDir());
     QElapsedTimer timer;
     timer.start();
@@ -206,4 +216,68 @@ TEST(KilledAtRandomMoments, InstallAndUninstallLeaveNoUnrecordedCopyOrPartialFon
     EXPECT_EQ(stillHidden, 0);
     EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(installs::allRecords().isEmpty());
+}
+
+// Three copies installing and uninstalling the same fonts at once, each into
+// a folder of its own, all into one folder, and all into the user's fonts
+// folder: no copy is left unrecorded or behind, no record names a file
+// another copy deleted for good, and the user's own files stay as they were.
+TEST(ThreeCopiesAtOnce, InstallAndUninstallTouchNoOtherCopysFilesAndNoUsersFile)
+{
+    const QString sources = test::workDir() + QStringLiteral("/sources");
+    QDir().mkpath(sources);
+    const QList<QByteArray> sourceFonts = copySoakFonts(sources);
+    QDir::setCurrent(test::workDir());
+    bool ok = false;
+    const int env = qEnvironmentVariableIntValue("GLYPHVANE_ROUNDS", &ok);
+    const QString rounds = QString::number(ok && env > 0 ? env : 3);
+    const QString own = test::workDir() + QStringLiteral("/own-");
+    const QString shared = test::workDir() + QStringLiteral("/one-folder");
+    const struct {
+        const char *what;
+        QStringList folders; // one per copy
+    } cases[] = {
+        {"a folder each", {own + u'1', own + u'2', own + u'3'}},
+        {"one folder", {shared, shared, shared}},
+        {"the user's fonts folder", {userFontsFolder(), userFontsFolder(), userFontsFolder()}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user's own files: another font, and one under a source's name.
+        QMap<QString, QByteArray> usersOwn;
+        for (const QString &folder : c.folders) {
+            QDir().mkpath(folder);
+            usersOwn[folder + QStringLiteral("/users-own.ttf")] = sourceFonts.at(1);
+            usersOwn[folder + QStringLiteral("/soak-03.ttf")] = "the user's soak-03, not the source's";
+        }
+        for (auto it = usersOwn.cbegin(); it != usersOwn.cend(); ++it)
+            test::writeFile(it.key(), it.value());
+
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (const QString &folder : c.folders) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->setProcessChannelMode(QProcess::MergedChannels);
+            copies.back()->start(driver(), {QStringLiteral("install"), sources, folder, rounds});
+        }
+        for (auto &copy : copies) {
+            ASSERT_TRUE(copy->waitForFinished(300000));
+            EXPECT_EQ(copy->exitCode(), 0) << copy->readAll().toStdString();
+        }
+        for (auto it = usersOwn.cbegin(); it != usersOwn.cend(); ++it)
+            EXPECT_EQ(test::readFile(it.key()), it.value()) << it.key().toStdString();
+        int leftovers = 0;
+        for (const QString &folder : c.folders) {
+            for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (usersOwn.contains(fi.absoluteFilePath()))
+                    continue;
+                leftovers += files::isTemporaryName(fi.fileName()) ? 0 : 1;
+                ADD_FAILURE() << "left behind: " << fi.absoluteFilePath().toStdString();
+            }
+        }
+        EXPECT_EQ(leftovers, 0);
+        for (const installs::InstalledFile &record : installs::allRecords())
+            EXPECT_TRUE(usersOwn.contains(record.path) && !record.copied)
+                << "a record of a copy after every Uninstall: " << record.path.toStdString();
+        QFile::remove(installs::recordsFilePath());
+    }
 }

@@ -164,12 +164,15 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
     const QObjectList order = form->children();
     EXPECT_LT(order.indexOf(form->tableFrame), order.indexOf(form->cellTable));
 
-    ASSERT_EQ(form->contextMenu->actions().size(), 2);
+    ASSERT_EQ(form->contextMenu->actions().size(), 3);
     EXPECT_EQ(form->contextMenu->actions()[0], form->showHideTableAction);
     EXPECT_EQ(form->showHideTableAction->text(), QStringLiteral("Show/hide table"));
     EXPECT_EQ(form->showHideTableAction->objectName(), QStringLiteral("showHideTableAction"));
     EXPECT_EQ(form->generateHtmlTableAction->text(), QStringLiteral("Generate HTML table"));
     EXPECT_EQ(form->generateHtmlTableAction->objectName(), QStringLiteral("generateHtmlTableAction"));
+    EXPECT_EQ(form->contextMenu->actions()[2], form->fontDetailsAction);
+    EXPECT_EQ(form->fontDetailsAction->text(), QStringLiteral("Font Details..."));
+    EXPECT_EQ(form->fontDetailsAction->objectName(), QStringLiteral("fontDetailsAction"));
 }
 
 TEST(TableWindow, TabVisitsTheListsTheSampleBoxAndTheButtonOnly)

@@ -1,0 +1,577 @@
+#include "platform/font_archives.h"
+
+#include "platform/files.h"
+#include "platform/font_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace gv::fonts::archives {
+namespace {
+
+constexpr int kNameMax = 255;       // bytes of one part of a path (NAME_MAX)
+constexpr int kEntryPathMax = 1024; // bytes of a whole entry path, well inside PATH_MAX
+constexpr int kEntryLinesMax = 10;  // lines about single entries per archive
+constexpr size_t kReadBlock = size_t(64) * 1024;
+
+bool endsWithAny(const QString &name, std::initializer_list<const char *> suffixes)
+{
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](const char *suffix) { return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); });
+}
+
+bool isWanted(const QString &fileName)
+{
+    return isFontFileName(fileName) || fileName.endsWith(QLatin1String(".pfm"), Qt::CaseInsensitive) ||
+           isLicenceFileName(fileName);
+}
+
+// Files a Mac adds to the zips it makes: resource forks named like the fonts.
+bool isMacMetadata(const QString &entryPath)
+{
+    return entryPath.startsWith(QLatin1String("__MACOSX/")) ||
+           entryPath.section(QLatin1Char('/'), -1).startsWith(QLatin1String("._"));
+}
+
+int removeOne(const char *path, const struct stat *, int, struct FTW *where)
+{
+    // Level 0 is the folder itself, which removeTree decides on.
+    if (where->level > 0)
+        ::remove(path);
+    return 0;
+}
+
+// Everything under folder, links removed and never followed, and the folder too unless keepFolder.
+void removeTree(const QString &folder, bool keepFolder = false)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    ::nftw(name.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    if (!keepFolder)
+        ::rmdir(name.constData());
+}
+
+QString randomSuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))]);
+    return suffix;
+}
+
+const QRegularExpression &heldName()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]+-[A-Za-z0-9]{6}$"));
+    return re;
+}
+// A folder not yet locked: made under this name, locked, then renamed.
+const QRegularExpression &stagedName()
+{
+    static const QRegularExpression re(QStringLiteral("^\\.new-[0-9]+-[A-Za-z0-9]{6}$"));
+    return re;
+}
+
+// Opens a folder below parent without following a link; -1 with errno set.
+int openFolderAt(int parent, const QByteArray &name)
+{
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+class ArchiveReader {
+public:
+    ArchiveReader() : m_a(archive_read_new())
+    {
+        archive_read_support_format_zip(m_a);
+        archive_read_support_format_tar(m_a);
+        archive_read_support_filter_gzip(m_a);
+        archive_read_support_filter_xz(m_a);
+        archive_read_support_filter_bzip2(m_a);
+    }
+    ~ArchiveReader() { archive_read_free(m_a); }
+    ArchiveReader(const ArchiveReader &) = delete;
+    ArchiveReader &operator=(const ArchiveReader &) = delete;
+    archive *get() const { return m_a; }
+    QString error() const
+    {
+        const char *text = archive_error_string(m_a);
+        return text != nullptr ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+    }
+
+private:
+    archive *m_a;
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Creates the folders of relativePath's parent under base (never following a
+// link) and the file itself, exclusively. Returns the file's descriptor, or
+// -1 with errno set.
+int createEntryFile(int base, const QString &relativePath)
+{
+    const QStringList parts = relativePath.split(QLatin1Char('/'));
+    Descriptor current(::dup(base));
+    if (current.get() < 0)
+        return -1;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray part = QFile::encodeName(parts[i]);
+        if (::mkdirat(current.get(), part.constData(), 0700) != 0 && errno != EEXIST)
+            return -1;
+        const int next = openFolderAt(current.get(), part);
+        if (next < 0)
+            return -1;
+        current.reset(next);
+    }
+    return ::openat(current.get(), QFile::encodeName(parts.last()).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+bool writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes % (qint64(1) << 30) == 0)
+        return QStringLiteral("%1 GiB").arg(bytes >> 30);
+    if (bytes % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+QString parentOf(const QString &entryPath)
+{
+    const qsizetype slash = entryPath.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : entryPath.left(slash);
+}
+
+struct Extracted {
+    QString entryPath;
+    QString path;
+};
+
+} // namespace
+
+bool isArchiveFileName(const QString &fileName)
+{
+    return endsWithAny(fileName, {".zip", ".tar", ".tar.gz", ".tar.xz", ".tar.bz2"});
+}
+
+bool isLicenceFileName(const QString &fileName)
+{
+    const QString name = fileName.section(QLatin1Char('/'), -1);
+    return (name.startsWith(QLatin1String("OFL"), Qt::CaseInsensitive) &&
+            name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) ||
+           name.startsWith(QLatin1String("LICENSE"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("LICENCE"), Qt::CaseInsensitive);
+}
+
+QString safeEntryPath(const QString &entryPath, QString *why)
+{
+    const auto refuse = [why](const QString &reason) {
+        if (why != nullptr)
+            *why = reason;
+        return QString();
+    };
+    const QString leaves = QStringLiteral("its path leads outside the archive's folder");
+    const QString invalid = QStringLiteral("its name is not valid in the file system");
+    QString path = entryPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A drive letter is as absolute as a leading slash.
+    if (path.startsWith(QLatin1Char('/')) || (path.size() >= 2 && path[1] == QLatin1Char(':')))
+        return refuse(leaves);
+    QStringList kept;
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String(".."))
+            return refuse(leaves);
+        if (QFile::encodeName(part).size() > kNameMax)
+            return refuse(invalid);
+        for (const QChar c : part)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::ReplacementCharacter)
+                return refuse(invalid);
+        kept << part;
+    }
+    QString safe = kept.join(QLatin1Char('/'));
+    if (safe.isEmpty() || QFile::encodeName(safe).size() > kEntryPathMax)
+        return refuse(invalid);
+    return safe;
+}
+
+Extraction extractFonts(const QString &archivePath, const QString &folder, const Limits &limits,
+                        const std::function<void()> &pump)
+{
+    Extraction result;
+    int entryLines = 0;
+    int moreEntryLines = 0;
+    const auto skipped = [&](const QString &entryPath, const QString &why) {
+        if (entryLines++ < kEntryLinesMax)
+            result.problems << archivePath + QStringLiteral(": ") + entryPath + QStringLiteral(" not extracted: ") +
+                                   why;
+        else
+            ++moreEntryLines;
+    };
+    const auto fail = [&](const QString &why) {
+        removeTree(folder, true);
+        result.fonts.clear();
+        result.problems << archivePath + QStringLiteral(" not opened: ") + why;
+        return result;
+    };
+
+    const Descriptor base(openFolderAt(AT_FDCWD, QFile::encodeName(folder)));
+    if (base.get() < 0)
+        return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+    const ArchiveReader reader;
+    archive *a = reader.get();
+    if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), kReadBlock) != ARCHIVE_OK)
+        return fail(QStringLiteral("it is damaged, truncated or not an archive: ") + reader.error());
+
+    QList<Extracted> fonts;
+    QMap<QString, QString> licences; // folder in the archive -> extracted licence
+    qint64 entries = 0;
+    qint64 total = 0;
+    std::vector<char> buffer(kReadBlock);
+    for (;;) {
+        if (pump)
+            pump();
+        archive_entry *entry = nullptr;
+        const int status = archive_read_next_header(a, &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
+            return fail(QStringLiteral("the archive is damaged or truncated: ") + reader.error());
+        if (++entries > limits.entries)
+            return fail(QStringLiteral("it holds more than %1 entries").arg(limits.entries));
+
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        const char *raw = archive_entry_pathname(entry);
+        const QString named = utf8 != nullptr  ? QString::fromUtf8(utf8)
+                              : raw != nullptr ? QString::fromUtf8(raw)
+                                               : QString(QChar::ReplacementCharacter);
+        const mode_t type = archive_entry_filetype(entry);
+        if (type == AE_IFDIR)
+            continue;
+        QString why;
+        const QString entryPath = safeEntryPath(named, &why);
+        if (entryPath.isEmpty()) {
+            skipped(named, why);
+            continue;
+        }
+        if (type == AE_IFLNK || archive_entry_hardlink(entry) != nullptr) {
+            skipped(entryPath, QStringLiteral("links are not extracted"));
+            continue;
+        }
+        if (type != AE_IFREG) {
+            skipped(entryPath, QStringLiteral("it is a device or another special file"));
+            continue;
+        }
+        if (archive_entry_size_is_set(entry))
+            total += std::max<la_int64_t>(0, archive_entry_size(entry));
+        if (total > limits.totalBytes)
+            return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
+        if (archive_entry_is_encrypted(entry)) {
+            skipped(entryPath, QStringLiteral("it is encrypted"));
+            continue;
+        }
+        if (isArchiveFileName(entryPath)) {
+            skipped(entryPath, QStringLiteral("archives inside archives are not opened"));
+            continue;
+        }
+        if (isMacMetadata(entryPath) || !isWanted(entryPath))
+            continue;
+
+        const int file = createEntryFile(base.get(), entryPath);
+        if (file < 0) {
+            skipped(entryPath, errno == EEXIST ? QStringLiteral("the archive holds two files of that name")
+                                               : files::errorText(errno));
+            continue;
+        }
+        const Descriptor closer(file);
+        const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        qint64 read = 0;
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+            if (n == 0)
+                break;
+            if (n < 0)
+                return fail(QStringLiteral("the archive is damaged or truncated: ") + reader.error());
+            read += n;
+            // Sizes the archive declares were counted; what it hid is counted as it comes.
+            if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
+                return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
+            if (!writeAll(file, buffer.data(), size_t(n)))
+                return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+            if (pump)
+                pump();
+        }
+        total += std::max<qint64>(0, read - declared);
+        const QString path = folder + QLatin1Char('/') + entryPath;
+        if (isLicenceFileName(entryPath)) {
+            if (!licences.contains(parentOf(entryPath)))
+                licences.insert(parentOf(entryPath), path);
+        } else if (isFontFileName(entryPath)) {
+            fonts.append({entryPath, path});
+        }
+    }
+    if (moreEntryLines > 0)
+        result.problems << archivePath + QStringLiteral(": %1 more entries not extracted").arg(moreEntryLines);
+
+    // Case only breaks ties, as in a folder of fonts.
+    std::sort(fonts.begin(), fonts.end(), [](const Extracted &x, const Extracted &y) {
+        const int folded = QString::compare(x.entryPath, y.entryPath, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : x.entryPath < y.entryPath;
+    });
+    for (const Extracted &font : fonts) {
+        QString licence;
+        for (QString at = parentOf(font.entryPath);; at = parentOf(at)) {
+            licence = licences.value(at);
+            if (!licence.isEmpty() || at.isEmpty())
+                break;
+        }
+        result.fonts.append({font.path, archivePath + QLatin1Char('/') + font.entryPath, licence});
+    }
+    if (result.fonts.isEmpty())
+        result.problems << archivePath + QStringLiteral(" not opened: it holds no font file");
+    return result;
+}
+
+QString archivesRoot()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!cache.startsWith(QLatin1Char('/')))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/glyphvane/archives");
+}
+
+// ------------------------------------------------------------ private folder
+
+PrivateFolder::PrivateFolder(const QString &root)
+{
+    if (!QDir().mkpath(root)) {
+        m_error = QStringLiteral("cannot make folder ") + root;
+        return;
+    }
+    const Descriptor rootFd(openFolderAt(AT_FDCWD, QFile::encodeName(root)));
+    if (rootFd.get() < 0) {
+        m_error = root + QStringLiteral(": ") + files::errorText(errno);
+        return;
+    }
+    // Locked before it gets the name a cleaner looks for; a cleaner may still
+    // take the staged folder of a copy that was killed before the rename.
+    for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
+        const QString name = QString::number(::getpid()) + QLatin1Char('-') + randomSuffix();
+        const QByteArray staged = QFile::encodeName(QStringLiteral(".new-") + name);
+        if (::mkdirat(rootFd.get(), staged.constData(), 0700) != 0) {
+            m_error = root + QStringLiteral(": ") + files::errorText(errno);
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        const int fd = openFolderAt(rootFd.get(), staged);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::renameat(rootFd.get(), staged.constData(), rootFd.get(), QFile::encodeName(name).constData()) != 0) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_path = root + QLatin1Char('/') + name;
+        m_error.clear();
+    }
+    if (m_fd < 0 && m_error.isEmpty())
+        m_error = root + QStringLiteral(": no private folder could be made");
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    if (m_fd < 0)
+        return;
+    if (isIntact())
+        removeTree(m_path);
+    ::close(m_fd);
+}
+
+bool PrivateFolder::isIntact() const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && info.st_nlink > 0;
+}
+
+QString PrivateFolder::newSubfolder()
+{
+    if (m_fd < 0)
+        return {};
+    for (;;) {
+        const QString name = QString::number(++m_next);
+        if (::mkdirat(m_fd, QFile::encodeName(name).constData(), 0700) == 0)
+            return m_path + QLatin1Char('/') + name;
+        if (errno != EEXIST) {
+            m_error = m_path + QStringLiteral(": ") + files::errorText(errno);
+            return {};
+        }
+    }
+}
+
+int removeAbandoned(const QString &root)
+{
+    const Descriptor rootFd(openFolderAt(AT_FDCWD, QFile::encodeName(root)));
+    if (rootFd.get() < 0)
+        return 0;
+    const QStringList names =
+        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    int removed = 0;
+    for (const QString &name : names) {
+        const bool held = heldName().match(name).hasMatch();
+        if (!held && !stagedName().match(name).hasMatch())
+            continue;
+        const Descriptor fd(openFolderAt(rootFd.get(), QFile::encodeName(name)));
+        struct stat info {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // A staged folder is empty unless its maker is about to lock it: only rmdir.
+        if (held)
+            removeTree(root + QLatin1Char('/') + name);
+        else
+            ::unlinkat(rootFd.get(), QFile::encodeName(name).constData(), AT_REMOVEDIR);
+        ++removed;
+    }
+    return removed;
+}
+
+// --------------------------------------------------------- this process's use
+
+namespace {
+
+struct Opened {
+    QString root;
+    std::unique_ptr<PrivateFolder> folder;
+    QHash<QString, QString> subfolderOf; // extracted font -> its archive's subfolder
+    QHash<QString, int> fontsLeft;       // subfolder -> fonts still listed
+};
+
+Opened &opened()
+{
+    static Opened state;
+    return state;
+}
+
+PrivateFolder &privateFolder()
+{
+    Opened &s = opened();
+    const QString root = archivesRoot();
+    if (!s.folder || s.root != root || !s.folder->isIntact()) {
+        s.subfolderOf.clear();
+        s.fontsLeft.clear();
+        s.folder.reset();
+        s.root = root;
+        QDir().mkpath(root);
+        removeAbandoned(root);
+        s.folder = std::make_unique<PrivateFolder>(root);
+    }
+    return *s.folder;
+}
+
+} // namespace
+
+Expansion expandArchives(const QStringList &paths, const std::function<void()> &pump)
+{
+    Expansion result;
+    for (const QString &path : paths) {
+        if (!isArchiveFileName(path) || !QFileInfo(path).isFile()) {
+            result.files << path;
+            continue;
+        }
+        PrivateFolder &folder = privateFolder();
+        const QString subfolder = folder.newSubfolder();
+        if (subfolder.isEmpty()) {
+            result.messages << path + QStringLiteral(" not opened: its fonts cannot be extracted: ") + folder.error();
+            continue;
+        }
+        const Extraction extraction = extractFonts(path, subfolder, {}, pump);
+        result.messages << extraction.problems;
+        if (extraction.fonts.isEmpty()) {
+            removeTree(subfolder);
+            continue;
+        }
+        Opened &s = opened();
+        s.fontsLeft.insert(subfolder, int(extraction.fonts.size()));
+        for (const ExtractedFont &font : extraction.fonts) {
+            s.subfolderOf.insert(font.path, subfolder);
+            result.files << font.path;
+            result.extracted.insert(font.path, font);
+        }
+    }
+    return result;
+}
+
+void release(const QString &path)
+{
+    Opened &s = opened();
+    if (!s.subfolderOf.contains(path))
+        return;
+    const QString subfolder = s.subfolderOf.take(path);
+    QFile::remove(path);
+    if (--s.fontsLeft[subfolder] <= 0) {
+        s.fontsLeft.remove(subfolder);
+        removeTree(subfolder);
+    }
+}
+
+void releaseAll()
+{
+    Opened &s = opened();
+    s.subfolderOf.clear();
+    s.fontsLeft.clear();
+    s.folder.reset();
+}
+
+} // namespace gv::fonts::archives

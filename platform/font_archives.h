@@ -1,0 +1,96 @@
+#pragma once
+// Fonts inside zip and tar archives: each archive's font files are extracted
+// into a folder of this process under the user's cache folder, where they
+// stay while their entries are listed. The folder is locked while the process
+// lives, so a folder whose lock can be had was left by a run that ended
+// without cleaning up (a kill) and may go.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace gv::fonts::archives {
+
+// .zip .tar .tar.gz .tar.xz .tar.bz2, any case.
+bool isArchiveFileName(const QString &fileName);
+// The licence files kept beside extracted fonts: OFL*.txt, LICENSE*, LICENCE*.
+bool isLicenceFileName(const QString &fileName);
+
+// The entry path an archive names, made relative and safe to create under a
+// folder: separators made '/', "." and empty parts dropped. Empty when it
+// cannot be, and why says why: a ".." part or an absolute path (it would
+// leave the folder), a part too long for the file system, a control
+// character or bytes that are not UTF-8.
+QString safeEntryPath(const QString &entryPath, QString *why = nullptr);
+
+struct Limits {
+    qint64 totalBytes = qint64(1) << 30; // expanded bytes of all entries
+    qint64 entries = 20000;
+};
+
+struct ExtractedFont {
+    QString path;        // the extracted file
+    QString shownPath;   // the archive's path and the path inside it
+    QString licenceFile; // the extracted licence nearest to it; empty when none
+};
+
+struct Extraction {
+    QList<ExtractedFont> fonts; // sorted by their path in the archive
+    QStringList problems;       // one line each, without a line break
+};
+
+// Extracts every font file of archive (with .pfm companions and licence
+// files) into folder, an empty folder of this process. A failure of the whole
+// archive (damaged, past the limits) leaves folder empty and no fonts.
+Extraction extractFonts(const QString &archive, const QString &folder, const Limits &limits = {},
+                        const std::function<void()> &pump = {});
+
+// $XDG_CACHE_HOME/glyphvane/archives, else ~/.cache/glyphvane/archives.
+QString archivesRoot();
+
+// A folder of this process under root, "<pid>-<six characters>", locked
+// while the object lives and removed with everything in it when it ends.
+class PrivateFolder {
+public:
+    explicit PrivateFolder(const QString &root);
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder &) = delete;
+    PrivateFolder &operator=(const PrivateFolder &) = delete;
+
+    // Empty when it could not be made; error() says why.
+    const QString &path() const { return m_path; }
+    const QString &error() const { return m_error; }
+    // True while the folder is still there (a test may remove its home).
+    bool isIntact() const;
+    // A new empty subfolder for one archive's files; empty on failure.
+    QString newSubfolder();
+
+private:
+    QString m_path;
+    QString m_error;
+    int m_fd = -1;
+    int m_next = 0;
+};
+
+// Removes the folders under root that no running copy holds, only those of
+// the exact form a PrivateFolder gives and owned by the user. Returns how many.
+int removeAbandoned(const QString &root);
+
+// The paths chosen to open with each archive replaced by the fonts it holds,
+// extracted into this process's folder; lines for what could not be opened.
+struct Expansion {
+    QStringList files;
+    QHash<QString, ExtractedFont> extracted; // by extracted path
+    QStringList messages;
+};
+Expansion expandArchives(const QStringList &paths, const std::function<void()> &pump = {});
+
+// The entry of an extracted file left the list: the file goes, and with the
+// last font of its archive the archive's folder (its licence too). Any other
+// path is left alone.
+void release(const QString &path);
+// Every extracted file goes (the program ends).
+void releaseAll();
+
+} // namespace gv::fonts::archives

@@ -1,0 +1,560 @@
+#include "platform/font_details.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_FONT_FORMATS_H
+
+// Needs fontconfig's and FreeType's types first.
+#include <fontconfig/fcfreetype.h>
+
+namespace gv::fonts::details {
+namespace {
+
+// A hostile collection or variable font may claim any number of faces.
+constexpr int kMaxFaces = 1000;
+constexpr int kMaxInstances = 1000;
+constexpr int kMaxSampleCharacters = 200;
+constexpr int kMaxSampleWidth = 8000;
+
+constexpr int kPlatformUnicode = 0;
+constexpr int kPlatformMacintosh = 1;
+constexpr int kPlatformWindows = 3;
+constexpr int kEnglish = 0x09;
+constexpr int kEnglishUnitedStates = 0x0409;
+
+// Bytes 0x80-0xFF of Mac OS Roman.
+constexpr std::u16string_view kMacRomanHigh =
+    u"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰"
+    u"ÂÊÁËÈÍÎÏÌÓÔ\uF8FFÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ";
+static_assert(kMacRomanHigh.size() == 128);
+
+struct FreeTypeLibrary {
+    FT_Library handle = nullptr;
+    FreeTypeLibrary() { FT_Init_FreeType(&handle); }
+    ~FreeTypeLibrary() { FT_Done_FreeType(handle); }
+    FreeTypeLibrary(const FreeTypeLibrary &) = delete;
+    FreeTypeLibrary &operator=(const FreeTypeLibrary &) = delete;
+};
+
+struct OpenFace {
+    FT_Face face = nullptr;
+    FT_Error error = 0;
+    OpenFace(FT_Library library, const QString &path, FT_Long index)
+    {
+        error = library ? FT_New_Face(library, QFile::encodeName(path).constData(), index, &face)
+                        : FT_Err_Invalid_Library_Handle;
+        if (error)
+            face = nullptr;
+    }
+    ~OpenFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+    }
+    OpenFace(const OpenFace &) = delete;
+    OpenFace &operator=(const OpenFace &) = delete;
+};
+
+// The user's name records: the exact Windows language IDs first where the
+// primary language alone is not enough (Chinese scripts).
+QList<int> exactLanguageIds(const QLocale &locale)
+{
+    if (locale.language() != QLocale::Chinese)
+        return {};
+    if (locale.script() == QLocale::TraditionalHanScript || locale.territory() == QLocale::Taiwan ||
+        locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macao)
+        return {0x0404, 0x0C04, 0x1404};
+    return {0x0804, 0x1004};
+}
+
+// Lower is better; -1 for a record we cannot decode.
+int rank(const RawName &record, const QLocale &locale)
+{
+    if (decodeName(record).isNull())
+        return -1;
+    switch (record.platformId) {
+    case kPlatformWindows: {
+        if (exactLanguageIds(locale).contains(record.languageId))
+            return 0;
+        const int primary = record.languageId & 0x3FF;
+        const int wanted = windowsPrimaryLanguage(locale);
+        if (wanted != 0 && primary == wanted)
+            return 1;
+        if (record.languageId == kEnglishUnitedStates)
+            return 2;
+        if (primary == kEnglish)
+            return 3;
+        return 4;
+    }
+    case kPlatformUnicode: return 5;
+    case kPlatformMacintosh: return record.languageId == 0 ? 6 : 7;
+    default: return -1;
+    }
+}
+
+QList<RawName> rawNames(FT_Face face)
+{
+    QList<RawName> records;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name{};
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
+            continue;
+        records.append(RawName{name.platform_id, name.encoding_id, name.language_id, name.name_id,
+                               QByteArray(reinterpret_cast<const char *>(name.string), int(name.string_len))});
+    }
+    return records;
+}
+
+QString shortName(const QList<RawName> &records, int nameId, const QLocale &locale)
+{
+    return plainText(pickName(records, nameId, locale), kNameLimit);
+}
+
+QString longText(const QList<RawName> &records, int nameId, const QLocale &locale)
+{
+    return plainText(pickName(records, nameId, locale), kLongTextLimit, true);
+}
+
+FaceNames faceNames(const QList<RawName> &records, const QLocale &locale)
+{
+    FaceNames n;
+    n.copyright = longText(records, 0, locale);
+    n.family = shortName(records, 1, locale);
+    n.subfamily = shortName(records, 2, locale);
+    n.uniqueId = shortName(records, 3, locale);
+    n.fullName = shortName(records, 4, locale);
+    n.version = shortName(records, 5, locale);
+    n.postScriptName = shortName(records, 6, locale);
+    n.trademark = longText(records, 7, locale);
+    n.manufacturer = shortName(records, 8, locale);
+    n.designer = shortName(records, 9, locale);
+    n.description = longText(records, 10, locale);
+    n.vendorUrl = shortName(records, 11, locale);
+    n.designerUrl = shortName(records, 12, locale);
+    n.licence = longText(records, 13, locale);
+    n.licenceUrl = shortName(records, 14, locale);
+    n.typographicFamily = shortName(records, 16, locale);
+    n.typographicSubfamily = shortName(records, 17, locale);
+    n.sampleText = shortName(records, 19, locale);
+    return n;
+}
+
+QString faceFormat(FT_Face face)
+{
+    const char *name = FT_Get_Font_Format(face);
+    QString format = QString::fromLatin1(name ? name : "");
+    if (format == QLatin1String("CFF") && FT_IS_SFNT(face))
+        return QStringLiteral("OpenType (CFF outlines)");
+    if (format.isEmpty())
+        return QStringLiteral("unknown");
+    return format;
+}
+
+QString tagText(FT_ULong tag)
+{
+    QString text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += QChar(char16_t((tag >> shift) & 0xFF));
+    return plainText(text, 4);
+}
+
+double fromFixed(FT_Fixed value) { return double(value) / 65536.0; }
+
+void readVariations(FT_Library library, FT_Face face, const QList<RawName> &records, const QLocale &locale,
+                    FaceDetails &details)
+{
+    if (!FT_HAS_MULTIPLE_MASTERS(face))
+        return;
+    FT_MM_Var *mm = nullptr;
+    if (FT_Get_MM_Var(face, &mm) != 0 || !mm)
+        return;
+    for (FT_UInt a = 0; a < mm->num_axis; ++a) {
+        const FT_Var_Axis &axis = mm->axis[a];
+        QString name = shortName(records, int(axis.strid), locale);
+        if (name.isEmpty() && axis.name)
+            name = plainText(QString::fromLatin1(axis.name), kNameLimit);
+        details.axes.append(VariationAxis{tagText(axis.tag), name, fromFixed(axis.minimum), fromFixed(axis.def),
+                                          fromFixed(axis.maximum)});
+    }
+    const FT_UInt instances = std::min<FT_UInt>(mm->num_namedstyles, kMaxInstances);
+    for (FT_UInt i = 0; i < instances; ++i) {
+        const FT_Var_Named_Style &style = mm->namedstyle[i];
+        NamedInstance instance;
+        instance.name = shortName(records, int(style.strid), locale);
+        for (FT_UInt a = 0; a < mm->num_axis; ++a)
+            instance.coordinates.append(fromFixed(style.coords[a]));
+        instance.faceIndex = int(((i + 1) << 16) | FT_UInt(details.faceIndex));
+        details.instances.append(instance);
+    }
+    FT_Done_MM_Var(library, mm);
+}
+
+FaceDetails readFace(FT_Library library, FT_Face face, int index, const QLocale &locale)
+{
+    FaceDetails details;
+    details.faceIndex = index;
+    const QList<RawName> records = rawNames(face);
+    details.names = faceNames(records, locale);
+    details.format = faceFormat(face);
+    details.glyphCount = int(face->num_glyphs);
+    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF) {
+        details.fsType = os2->fsType;
+        QString vendor;
+        for (const FT_Char c : os2->achVendID)
+            vendor += QChar(char16_t(static_cast<unsigned char>(c)));
+        details.vendorCode = plainText(vendor, 4).trimmed();
+    }
+    readVariations(library, face, records, locale, details);
+    return details;
+}
+
+bool isBidiControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool isHiddenControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || isBidiControl(c) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) ||
+           c == 0xFFFE || c == 0xFFFF;
+}
+
+// Copies a glyph's bitmap onto image at (x, y), darkest wins.
+void blit(QImage &image, const FT_Bitmap &bitmap, int left, int top)
+{
+    for (int row = 0; row < int(bitmap.rows); ++row) {
+        const int y = top + row;
+        if (y < 0 || y >= image.height())
+            continue;
+        const unsigned char *source = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+        uchar *target = image.scanLine(y);
+        for (int col = 0; col < int(bitmap.width); ++col) {
+            const int x = left + col;
+            if (x < 0 || x >= image.width())
+                continue;
+            int coverage = 0;
+            switch (bitmap.pixel_mode) {
+            case FT_PIXEL_MODE_GRAY: coverage = source[col]; break;
+            case FT_PIXEL_MODE_MONO: coverage = (source[col / 8] & (0x80 >> (col % 8))) ? 255 : 0; break;
+            case FT_PIXEL_MODE_BGRA: coverage = source[col * 4 + 3]; break;
+            default: break;
+            }
+            target[x] = uchar(std::min(int(target[x]), 255 - coverage));
+        }
+    }
+}
+
+} // namespace
+
+int windowsPrimaryLanguage(const QLocale &locale)
+{
+    static const std::array<std::pair<QLocale::Language, int>, 40> ids{{
+        {QLocale::Arabic, 0x01},    {QLocale::Bulgarian, 0x02},
+        {QLocale::Catalan, 0x03},   {QLocale::Chinese, 0x04},
+        {QLocale::Czech, 0x05},     {QLocale::Danish, 0x06},
+        {QLocale::German, 0x07},    {QLocale::Greek, 0x08},
+        {QLocale::English, 0x09},   {QLocale::Spanish, 0x0A},
+        {QLocale::Finnish, 0x0B},   {QLocale::French, 0x0C},
+        {QLocale::Hebrew, 0x0D},    {QLocale::Hungarian, 0x0E},
+        {QLocale::Icelandic, 0x0F}, {QLocale::Italian, 0x10},
+        {QLocale::Japanese, 0x11},  {QLocale::Korean, 0x12},
+        {QLocale::Dutch, 0x13},     {QLocale::NorwegianBokmal, 0x14},
+        {QLocale::Polish, 0x15},    {QLocale::Portuguese, 0x16},
+        {QLocale::Romanian, 0x18},  {QLocale::Russian, 0x19},
+        {QLocale::Croatian, 0x1A},  {QLocale::Slovak, 0x1B},
+        {QLocale::Albanian, 0x1C},  {QLocale::Swedish, 0x1D},
+        {QLocale::Thai, 0x1E},      {QLocale::Turkish, 0x1F},
+        {QLocale::Urdu, 0x20},      {QLocale::Indonesian, 0x21},
+        {QLocale::Ukrainian, 0x22}, {QLocale::Belarusian, 0x23},
+        {QLocale::Slovenian, 0x24}, {QLocale::Estonian, 0x25},
+        {QLocale::Latvian, 0x26},   {QLocale::Lithuanian, 0x27},
+        {QLocale::Persian, 0x29},   {QLocale::Vietnamese, 0x2A},
+    }};
+    for (const auto &[language, id] : ids) {
+        if (language == locale.language())
+            return id;
+    }
+    return 0;
+}
+
+QString decodeName(const RawName &record)
+{
+    const bool utf16 = record.platformId == kPlatformUnicode ||
+                       (record.platformId == kPlatformWindows &&
+                        (record.encodingId == 0 || record.encodingId == 1 || record.encodingId == 10));
+    if (utf16) {
+        QString text(record.bytes.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i + 1 < record.bytes.size(); i += 2) {
+            text[i / 2] = QChar(char16_t((static_cast<unsigned char>(record.bytes[i]) << 8) |
+                                         static_cast<unsigned char>(record.bytes[i + 1])));
+        }
+        return text;
+    }
+    if (record.platformId == kPlatformMacintosh && record.encodingId == 0) {
+        QString text;
+        text.reserve(record.bytes.size());
+        for (const char byte : record.bytes) {
+            const auto b = static_cast<unsigned char>(byte);
+            text += b < 0x80 ? QChar(char16_t(b)) : QChar(kMacRomanHigh[b - 0x80]);
+        }
+        return text;
+    }
+    return {};
+}
+
+QString pickName(const QList<RawName> &records, int nameId, const QLocale &locale)
+{
+    const RawName *best = nullptr;
+    int bestRank = 0;
+    for (const RawName &record : records) {
+        if (record.nameId != nameId)
+            continue;
+        const int r = rank(record, locale);
+        if (r >= 0 && (!best || r < bestRank)) {
+            best = &record;
+            bestRank = r;
+        }
+    }
+    return best ? decodeName(*best) : QString();
+}
+
+QString plainText(const QString &raw, int limit, bool keepLineBreaks)
+{
+    QString text;
+    text.reserve(std::min<qsizetype>(raw.size(), limit + 1));
+    int kept = 0;
+    bool cut = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        char32_t c = raw[i].unicode();
+        bool pair = false;
+        if (QChar::isHighSurrogate(c) && i + 1 < raw.size() && raw[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(raw[i], raw[i + 1]);
+            pair = true;
+        } else if (QChar::isSurrogate(c)) {
+            c = QChar::ReplacementCharacter;
+        }
+        if (kept >= limit) {
+            cut = true;
+            break;
+        }
+        if (c == 0)
+            continue; // padding some makers leave at the end
+        if (c == u'\r' && i + 1 < raw.size() && raw[i + 1] == u'\n')
+            continue;
+        if (c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029) {
+            text += keepLineBreaks ? QChar(u'\n') : QChar(u' ');
+        } else if (c == u'\t') {
+            text += QChar(u' ');
+        } else if (isHiddenControl(c)) {
+            text += QChar(QChar::ReplacementCharacter);
+        } else if (pair) {
+            text += raw[i];
+            text += raw[i + 1];
+        } else {
+            text += QChar(char16_t(c));
+        }
+        if (pair)
+            ++i;
+        ++kept;
+    }
+    text = keepLineBreaks ? text.trimmed() : text.simplified();
+    if (cut)
+        text += QChar(0x2026);
+    return text;
+}
+
+QStringList embeddingInWords(std::uint16_t fsType)
+{
+    // The usage bits exclude each other; where a font sets several, the
+    // least restrictive one counts.
+    QStringList words;
+    if (fsType & 0x0008)
+        words << QStringLiteral("editable");
+    else if (fsType & 0x0004)
+        words << QStringLiteral("preview and print only");
+    else if (fsType & 0x0002)
+        words << QStringLiteral("restricted: no embedding");
+    else
+        words << QStringLiteral("installable");
+    if (fsType & 0x0100)
+        words << QStringLiteral("no subsetting");
+    if (fsType & 0x0200)
+        words << QStringLiteral("bitmap only");
+    return words;
+}
+
+bool isOfferedLink(const QString &address)
+{
+    if (address.isEmpty() || address != address.trimmed())
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto"))
+        return url.path().contains(u'@');
+    return false;
+}
+
+FileDetails readFontDetails(const QString &path, const QLocale &locale)
+{
+    FileDetails file;
+    file.path = path;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        file.error = QStringLiteral("The file does not exist or is not a regular file.");
+        return file;
+    }
+    file.size = info.size();
+    const FreeTypeLibrary library;
+    const OpenFace first(library.handle, path, 0);
+    if (!first.face) {
+        file.error = first.error == FT_Err_Unknown_File_Format
+                         ? QStringLiteral("FreeType does not know this file's format.")
+                         : QStringLiteral("FreeType cannot read this file (error %1).").arg(first.error);
+        return file;
+    }
+    const int faceCount = int(std::clamp<FT_Long>(first.face->num_faces, 1, kMaxFaces));
+    file.faces.append(readFace(library.handle, first.face, 0, locale));
+    for (int index = 1; index < faceCount; ++index) {
+        const OpenFace face(library.handle, path, index);
+        if (!face.face)
+            break;
+        file.faces.append(readFace(library.handle, face.face, index, locale));
+    }
+    const QString &format = file.faces.first().format;
+    if (first.face->num_faces > 1)
+        file.format = QStringLiteral("%1 collection of %2 faces").arg(format).arg(first.face->num_faces);
+    else if (!file.faces.first().axes.isEmpty())
+        file.format = QStringLiteral("%1, variable").arg(format);
+    else
+        file.format = format;
+    return file;
+}
+
+QStringList languageTagsOfFace(const QString &path, int faceIndex)
+{
+    QStringList tags;
+    int count = 0;
+    FcPattern *pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(QFile::encodeName(path).constData()),
+                                         faceIndex, nullptr, &count);
+    if (!pattern)
+        return tags;
+    FcLangSet *languages = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &languages) == FcResultMatch && languages) {
+        FcStrSet *set = FcLangSetGetLangs(languages);
+        FcStrList *list = FcStrListCreate(set);
+        while (const FcChar8 *tag = FcStrListNext(list))
+            tags << QString::fromUtf8(reinterpret_cast<const char *>(tag));
+        FcStrListDone(list);
+        FcStrSetDestroy(set);
+    }
+    FcPatternDestroy(pattern);
+    tags.sort();
+    return tags;
+}
+
+QString languageName(const QString &tag)
+{
+    if (tag == QLatin1String("und-zsye"))
+        return QStringLiteral("Emoji");
+    if (tag == QLatin1String("und-zmth"))
+        return QStringLiteral("Mathematical notation");
+    const QStringList parts = tag.split(u'-');
+    const QLocale::Language language = QLocale::codeToLanguage(parts.first());
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        return tag;
+    QString name = QLocale::languageToString(language);
+    if (parts.size() > 1) {
+        const QLocale::Territory territory = QLocale::codeToTerritory(parts.at(1));
+        name += QStringLiteral(" (%1)").arg(territory == QLocale::AnyTerritory ? parts.at(1)
+                                                                               : QLocale::territoryToString(territory));
+    }
+    return name;
+}
+
+QStringList installedFilesOfFamily(const QString &family)
+{
+    QStringList files;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    if (FcFontSet *set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file) {
+                const QString path = QFile::decodeName(reinterpret_cast<const char *>(file));
+                if (!files.contains(path))
+                    files << path;
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    files.sort();
+    return files;
+}
+
+QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
+                  const QList<double> &axisPosition)
+{
+    const FreeTypeLibrary library;
+    const OpenFace opened(library.handle, path, faceIndex);
+    FT_Face face = opened.face;
+    if (!face)
+        return {};
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 && (face->num_fixed_sizes == 0 || FT_Select_Size(face, 0)))
+        return {};
+    if (!axisPosition.isEmpty() && FT_HAS_MULTIPLE_MASTERS(face)) {
+        std::vector<FT_Fixed> coords;
+        for (const double value : axisPosition)
+            coords.push_back(FT_Fixed(std::lround(value * 65536.0)));
+        FT_Set_Var_Design_Coordinates(face, FT_UInt(coords.size()), coords.data());
+    }
+    QList<uint> characters = text.toUcs4();
+    if (characters.size() > kMaxSampleCharacters)
+        characters.resize(kMaxSampleCharacters);
+    const FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_COLOR;
+    int width = 0;
+    for (const uint c : characters) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, c);
+        if (glyph != 0 && FT_Load_Glyph(face, glyph, loadFlags) == 0)
+            width += int(face->glyph->advance.x >> 6);
+    }
+    const int ascent = int(face->size->metrics.ascender >> 6);
+    const int descent = int(-face->size->metrics.descender >> 6);
+    const int margin = 4;
+    QImage image(std::clamp(width + 2 * margin, 1, kMaxSampleWidth), std::max(1, ascent + descent + 2 * margin),
+                 QImage::Format_Grayscale8);
+    image.fill(255);
+    int x = margin;
+    const int baseline = margin + ascent;
+    for (const uint c : characters) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, c);
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, loadFlags) != 0)
+            continue;
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0)
+            blit(image, face->glyph->bitmap, x + face->glyph->bitmap_left, baseline - face->glyph->bitmap_top);
+        x += int(face->glyph->advance.x >> 6);
+        if (x >= image.width())
+            break;
+    }
+    return image;
+}
+
+} // namespace gv::fonts::details

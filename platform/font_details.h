@@ -1,0 +1,130 @@
+#pragma once
+// What a font file says about itself: its name records, format, variation
+// axes and named instances, glyph count and embedding permissions, read
+// through FreeType as plain data for the details window.
+#include <QImage>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace gv::fonts::details {
+
+// The name records the window shows, each chosen by pickName's order and
+// made plain by plainText. Empty when the font has none.
+struct FaceNames {
+    QString family;               // name ID 1
+    QString subfamily;            // 2
+    QString uniqueId;             // 3
+    QString fullName;             // 4
+    QString version;              // 5
+    QString postScriptName;       // 6
+    QString trademark;            // 7
+    QString manufacturer;         // 8
+    QString designer;             // 9
+    QString description;          // 10
+    QString vendorUrl;            // 11
+    QString designerUrl;          // 12
+    QString licence;              // 13
+    QString licenceUrl;           // 14
+    QString typographicFamily;    // 16
+    QString typographicSubfamily; // 17
+    QString copyright;            // 0
+    QString sampleText;           // 19
+};
+
+struct VariationAxis {
+    QString tag; // "wght"
+    QString name;
+    double minimum = 0;
+    double defaultValue = 0;
+    double maximum = 0;
+    bool operator==(const VariationAxis &) const = default;
+};
+
+struct NamedInstance {
+    QString name;
+    QList<double> coordinates; // one per axis, in axis order
+    int faceIndex = 0;         // FreeType's index of the instance: (instance << 16) | face
+};
+
+struct FaceDetails {
+    int faceIndex = 0;
+    FaceNames names;
+    QString vendorCode; // OS/2 achVendID, trimmed; empty without OS/2
+    QString format;     // "TrueType", "OpenType (CFF outlines)", "Type 1"...
+    int glyphCount = 0;
+    std::optional<std::uint16_t> fsType; // none without an OS/2 table
+    QList<VariationAxis> axes;           // empty for a font that does not vary
+    QList<NamedInstance> instances;
+};
+
+struct FileDetails {
+    QString path;
+    qint64 size = 0;
+    QString format; // the first face's format, "collection of N faces" or "variable"
+    QList<FaceDetails> faces;
+    QString error; // why nothing could be read; empty when faces were read
+};
+
+// The Windows language ID (low 10 bits: the primary language) a locale's
+// name records carry; 0 when there is none we know.
+int windowsPrimaryLanguage(const QLocale &locale);
+
+// One raw name record as FreeType gives it.
+struct RawName {
+    int platformId = 0;
+    int encodingId = 0;
+    int languageId = 0;
+    int nameId = 0;
+    QByteArray bytes;
+};
+// The record of nameId the window shows: Windows Unicode in the user's
+// language, then English, then any language, then the Unicode platform,
+// then Macintosh Roman (English first). Decoded but not yet made plain;
+// empty when there is none.
+QString pickName(const QList<RawName> &records, int nameId, const QLocale &locale);
+// A record's bytes as text: UTF-16BE for Windows and Unicode records, Mac
+// Roman for Macintosh Roman ones; empty for encodings we do not decode.
+QString decodeName(const RawName &record);
+
+// A name made safe to show as plain text: control characters and bidi
+// controls become U+FFFD, line breaks and tabs spaces (line breaks stay
+// with keepLineBreaks), and text past limit characters is cut with an
+// ellipsis. Never interpreted.
+QString plainText(const QString &raw, int limit = 1000, bool keepLineBreaks = false);
+constexpr int kNameLimit = 1000;
+constexpr int kLongTextLimit = 10000; // description, licence, copyright
+
+// What OS/2 fsType allows, in words: one of "installable", "editable",
+// "preview and print only", "restricted: no embedding", then "no
+// subsetting" and "bitmap only" when their bits are set.
+QStringList embeddingInWords(std::uint16_t fsType);
+
+// Whether an address may be offered as a link: http, https and mailto only.
+bool isOfferedLink(const QString &address);
+
+// Reads every face of path (and each variable face's named instances).
+// Names follow locale's language. Never throws; a file FreeType cannot
+// open gives an error and no faces.
+FileDetails readFontDetails(const QString &path, const QLocale &locale = QLocale());
+
+// fontconfig's language tags of one face ("en", "zh-tw"...), sorted;
+// computed from the face's characters, so only call it on request.
+QStringList languageTagsOfFace(const QString &path, int faceIndex);
+// A language tag as people read it ("Chinese (Taiwan)"); the tag itself
+// when Qt does not know it.
+QString languageName(const QString &tag);
+
+// The files of an installed family, as fontconfig names them, sorted.
+QStringList installedFilesOfFamily(const QString &family);
+
+// text drawn in one face (or named instance, or position of its axes) at
+// pixelSize, black on white, one line without shaping; characters the face
+// lacks are left out. A null image when the face cannot be opened.
+QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
+                  const QList<double> &axisPosition = {});
+
+} // namespace gv::fonts::details

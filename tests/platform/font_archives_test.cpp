@@ -1,0 +1,422 @@
+// Fonts extracted from zip and tar archives: what is extracted and where,
+// hostile archives, and the per-process folders they are extracted into.
+#include "platform/font_archives.h"
+#include "tests/platform/lock_holder.h"
+#include "tests/support/archive_maker.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace gv::fonts::archives {
+namespace {
+
+using test::ArchiveFormat;
+using test::ArchiveItem;
+using Kind = test::ArchiveItem::Kind;
+
+QString inWork(const QString &name) { return test::workDir() + QLatin1Char('/') + name; }
+
+// Every file and link under folder, relative to it, sorted.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// An empty folder to extract into, deep enough that "../.." stays in the work folder.
+QString freshFolder()
+{
+    const QString folder = inWork(QStringLiteral("cache/a/b/into"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray fontBytes(const char *name)
+{
+    return test::readFile(test::testFontsDir() + QLatin1Char('/') + QLatin1String(name));
+}
+
+TEST(FontArchives, NamesOfArchivesAndLicences)
+{
+    for (const char *yes : {"a.zip", "A.ZIP", "x.tar", "x.tar.gz", "x.TAR.XZ", "x.tar.bz2"})
+        EXPECT_TRUE(isArchiveFileName(QLatin1String(yes))) << yes;
+    for (const char *no : {"a.ttf", "zip", "x.gz", "x.tar.zst", "x.zip.txt"})
+        EXPECT_FALSE(isArchiveFileName(QLatin1String(no))) << no;
+    for (const char *yes : {"OFL.txt", "static/ofl.TXT", "LICENSE", "LICENSE.txt", "Licence.md"})
+        EXPECT_TRUE(isLicenceFileName(QLatin1String(yes))) << yes;
+    for (const char *no : {"README.txt", "OFL-FAQ.md", "fonts/COPYING"})
+        EXPECT_FALSE(isLicenceFileName(QLatin1String(no))) << no;
+}
+
+TEST(FontArchives, EntryPathsAreMadeRelativeOrRefused)
+{
+    const QString leaves = QStringLiteral("its path leads outside the archive's folder");
+    const QString invalid = QStringLiteral("its name is not valid in the file system");
+    const struct {
+        QString given;
+        QString safe;
+        QString why;
+    } cases[] = {
+        {"static/Larkspur-Bold.ttf", "static/Larkspur-Bold.ttf", {}},
+        {"./a//b/./c.ttf", "a/b/c.ttf", {}},
+        {"win\\folder\\c.ttf", "win/folder/c.ttf", {}},
+        {"../evil.ttf", {}, leaves},
+        {"a/../../evil.ttf", {}, leaves},
+        {"a/..", {}, leaves},
+        {"..\\evil.ttf", {}, leaves},
+        {"/etc/evil.ttf", {}, leaves},
+        {"C:/evil.ttf", {}, leaves},
+        {"bad\nname.ttf", {}, invalid},
+        {"bad\x7fname.ttf", {}, invalid},
+        {QString(256, QLatin1Char('x')) + ".ttf", {}, invalid},
+        {QString(QChar::ReplacementCharacter) + ".ttf", {}, invalid},
+        {"./", {}, invalid},
+    };
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_EQ(safeEntryPath(c.given, &why), c.safe) << c.given.toStdString();
+        EXPECT_EQ(why, c.why) << c.given.toStdString();
+    }
+}
+
+// Fonts at any depth, their .pfm companions and licences come out; anything
+// else stays in the archive without a word.
+TEST(FontArchives, EveryFormatGivesItsFontsAtAnyDepth)
+{
+    const QByteArray alpha = fontBytes("plain_alpha_glyph_test.ttf");
+    const QList<ArchiveItem> items = {
+        {"Larkspur/OFL.txt", "licence"},
+        {"Larkspur/README.md", "read me"},
+        {"Larkspur/static/", {}, Kind::Folder},
+        {"Larkspur/static/Larkspur-Bold.ttf", alpha},
+        {"Larkspur/Larkspur.otf", "otf"},
+        {"Larkspur/type1/Old.pfb", "pfb"},
+        {"Larkspur/type1/Old.pfm", "pfm"},
+        {"Other/LICENSE.txt", "other licence"},
+        {"Other/deep/er/a.TTC", "ttc"},
+        {"Loose.ttf", "loose"},
+        {"__MACOSX/Larkspur/._Larkspur.otf", "fork"},
+        {"Larkspur/._Larkspur.otf", "fork"},
+    };
+    for (const ArchiveFormat format :
+         {ArchiveFormat::Zip, ArchiveFormat::Tar, ArchiveFormat::TarGz, ArchiveFormat::TarXz, ArchiveFormat::TarBz2}) {
+        SCOPED_TRACE(test::archiveSuffix(format).toStdString());
+        const QString archive = inWork(QStringLiteral("Larkspur") + test::archiveSuffix(format));
+        test::writeArchive(archive, format, items);
+        const QString folder = freshFolder();
+        const Extraction got = extractFonts(archive, folder);
+        EXPECT_EQ(got.problems, QStringList());
+        ASSERT_EQ(got.fonts.size(), 5);
+        const QStringList inside = {"Larkspur/Larkspur.otf", "Larkspur/static/Larkspur-Bold.ttf",
+                                    "Larkspur/type1/Old.pfb", "Loose.ttf", "Other/deep/er/a.TTC"};
+        const QStringList licences = {"Larkspur/OFL.txt", "Larkspur/OFL.txt", "Larkspur/OFL.txt", "",
+                                      "Other/LICENSE.txt"};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(got.fonts[i].path, folder + '/' + inside[i]);
+            EXPECT_EQ(got.fonts[i].shownPath, archive + '/' + inside[i]);
+            EXPECT_EQ(got.fonts[i].licenceFile, licences[i].isEmpty() ? QString() : folder + '/' + licences[i]);
+        }
+        EXPECT_EQ(test::readFile(folder + "/Larkspur/static/Larkspur-Bold.ttf"), alpha);
+        EXPECT_EQ(test::readFile(folder + "/Larkspur/OFL.txt"), "licence");
+        EXPECT_EQ(filesUnder(folder),
+                  (QStringList{"Larkspur/Larkspur.otf", "Larkspur/OFL.txt", "Larkspur/static/Larkspur-Bold.ttf",
+                               "Larkspur/type1/Old.pfb", "Larkspur/type1/Old.pfm", "Loose.ttf", "Other/LICENSE.txt",
+                               "Other/deep/er/a.TTC"}));
+        QDir(inWork("cache")).removeRecursively();
+    }
+}
+
+TEST(FontArchives, AnArchiveWithoutFontsSaysSoInOneLine)
+{
+    const QString archive = inWork("docs.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, {{"README.md", "x"}, {"OFL.txt", "licence"}});
+    const QString folder = freshFolder();
+    const Extraction got = extractFonts(archive, folder);
+    EXPECT_TRUE(got.fonts.isEmpty());
+    EXPECT_EQ(got.problems, QStringList{archive + " not opened: it holds no font file"});
+}
+
+// Each hostile entry gets its line and writes nothing; the good font beside
+// it still comes out, and nothing appears outside the folder.
+TEST(FontArchives, HostileEntriesAreRefusedOneLineEach)
+{
+    const struct {
+        const char *name;
+        ArchiveFormat format;
+        ArchiveItem item;
+        QString shown;
+        QString why;
+    } cases[] = {
+        {"dot-dot",
+         ArchiveFormat::Zip,
+         {"../../escaped.ttf", "x"},
+         "../../escaped.ttf",
+         "its path leads outside the archive's folder"},
+        {"dot-dot tar",
+         ArchiveFormat::TarGz,
+         {"fonts/../../../escaped.ttf", "x"},
+         "fonts/../../../escaped.ttf",
+         "its path leads outside the archive's folder"},
+        {"absolute",
+         ArchiveFormat::Tar,
+         {"/tmp/escaped.ttf", "x"},
+         "/tmp/escaped.ttf",
+         "its path leads outside the archive's folder"},
+        {"symlink zip",
+         ArchiveFormat::Zip,
+         {"escaped.ttf", {}, Kind::Symlink, "/etc/passwd"},
+         "escaped.ttf",
+         "links are not extracted"},
+        {"symlink folder", ArchiveFormat::Tar, {"up", {}, Kind::Symlink, "../../.."}, "up", "links are not extracted"},
+        {"hard link",
+         ArchiveFormat::Tar,
+         {"escaped.ttf", {}, Kind::Hardlink, "good.ttf"},
+         "escaped.ttf",
+         "links are not extracted"},
+        {"device",
+         ArchiveFormat::Tar,
+         {"escaped.ttf", {}, Kind::CharDevice},
+         "escaped.ttf",
+         "it is a device or another special file"},
+        {"fifo",
+         ArchiveFormat::Tar,
+         {"escaped.ttf", {}, Kind::Fifo},
+         "escaped.ttf",
+         "it is a device or another special file"},
+        {"control character",
+         ArchiveFormat::Tar,
+         {"escaped\x01.ttf", "x"},
+         "escaped\x01.ttf",
+         "its name is not valid in the file system"},
+        {"not UTF-8",
+         ArchiveFormat::Tar,
+         {"escaped\xff.ttf", "x"},
+         QString(),
+         "its name is not valid in the file system"},
+        {"nested",
+         ArchiveFormat::Zip,
+         {"escaped.tar.gz", "x"},
+         "escaped.tar.gz",
+         "archives inside archives are not opened"},
+        {"twice", ArchiveFormat::Tar, {"good.ttf", "second"}, "good.ttf", "the archive holds two files of that name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = inWork(QStringLiteral("hostile") + test::archiveSuffix(c.format));
+        QFile::remove(archive);
+        QList<ArchiveItem> items = {{"good.ttf", "good"}};
+        // A link first, then a file written through it, is the classic escape.
+        items << c.item << ArchiveItem{QByteArray(c.item.name) + "/escaped.ttf", "x"};
+        test::writeArchive(archive, c.format, items);
+        const QString folder = freshFolder();
+        const Extraction got = extractFonts(archive, folder);
+        EXPECT_EQ(test::readFile(folder + "/good.ttf"), "good");
+        for (const ExtractedFont &font : got.fonts)
+            EXPECT_TRUE(font.path.startsWith(folder + '/')) << font.path.toStdString();
+        ASSERT_FALSE(got.problems.isEmpty());
+        const QString prefix = archive + ": " + (c.shown.isEmpty() ? QString() : c.shown + " not extracted: ");
+        EXPECT_TRUE(got.problems[0].startsWith(prefix)) << got.problems[0].toStdString();
+        EXPECT_TRUE(got.problems[0].endsWith(c.why)) << got.problems[0].toStdString();
+        for (const QString &file : filesUnder(test::workDir()))
+            EXPECT_TRUE(!file.contains("escaped") || file.startsWith("cache/a/b/into/")) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists("/tmp/escaped.ttf"));
+        QDir(inWork("cache")).removeRecursively();
+    }
+}
+
+TEST(FontArchives, EncryptedEntriesAreRefused)
+{
+    const QString archive = inWork("locked.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, {{"secret.ttf", "secret"}}, "passphrase");
+    const QString folder = freshFolder();
+    const Extraction got = extractFonts(archive, folder);
+    EXPECT_TRUE(got.fonts.isEmpty());
+    EXPECT_EQ(got.problems, (QStringList{archive + ": secret.ttf not extracted: it is encrypted",
+                                         archive + " not opened: it holds no font file"}));
+    EXPECT_EQ(filesUnder(folder), QStringList());
+}
+
+// An archive that cannot be read whole, or would expand past the limits,
+// gives one line and leaves nothing extracted, the fonts read before it too.
+TEST(FontArchives, DamagedOrOversizedArchivesLeaveNothing)
+{
+    // Bytes that do not compress, so a cut archive loses some.
+    QByteArray big;
+    for (quint32 x = 1; big.size() < 20000;)
+        big += char((x = x * 1103515245u + 12345u) >> 24);
+    QList<ArchiveItem> many;
+    for (int i = 0; i < 8; ++i)
+        many << ArchiveItem{"f" + QByteArray::number(i) + ".ttf", "x"};
+    const struct {
+        const char *name;
+        ArchiveFormat format;
+        QList<ArchiveItem> items;
+        int keepBytes; // of the written archive; 0 keeps it whole
+        QString why;
+        Limits limits = {3000, 5};
+    } cases[] = {
+        {"too many entries", ArchiveFormat::Zip, many, 0, "it holds more than 5 entries"},
+        {"too many bytes", ArchiveFormat::TarGz, {{"a.ttf", "a"}, {"big.ttf", big}}, 0, "it expands past 3000 bytes"},
+        {"too many bytes, not a font",
+         ArchiveFormat::Tar,
+         {{"a.ttf", "a"}, {"video.mkv", big}},
+         0,
+         "it expands past 3000 bytes"},
+        {"truncated zip",
+         ArchiveFormat::Zip,
+         {{"a.ttf", "a"}, {"b.ttf", big}},
+         10000,
+         "the archive is damaged or truncated",
+         {}},
+        {"truncated tar.xz",
+         ArchiveFormat::TarXz,
+         {{"a.ttf", "a"}, {"b.ttf", big}},
+         10000,
+         "it is damaged, truncated or not an archive",
+         {}},
+        {"truncated tar",
+         ArchiveFormat::Tar,
+         {{"a.ttf", "a"}, {"b.ttf", big}},
+         10000,
+         "the archive is damaged or truncated",
+         {}},
+        {"not an archive", ArchiveFormat::Zip, {}, -1, "it is damaged, truncated or not an archive"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = inWork(QStringLiteral("bad") + test::archiveSuffix(c.format));
+        QFile::remove(archive);
+        if (c.keepBytes < 0) {
+            test::writeFile(archive, "this is no archive at all");
+        } else {
+            test::writeArchive(archive, c.format, c.items);
+            if (c.keepBytes > 0) {
+                ASSERT_TRUE(QFile(archive).resize(c.keepBytes));
+            }
+        }
+        const QString folder = freshFolder();
+        const Extraction got = extractFonts(archive, folder, c.limits);
+        EXPECT_TRUE(got.fonts.isEmpty());
+        ASSERT_EQ(got.problems.size(), 1) << got.problems.join('\n').toStdString();
+        EXPECT_TRUE(got.problems[0].startsWith(archive + " not opened: " + c.why)) << got.problems[0].toStdString();
+        EXPECT_EQ(filesUnder(folder), QStringList());
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        QDir(inWork("cache")).removeRecursively();
+    }
+}
+
+TEST(FontArchives, ManyHostileEntriesAreSummedUpAfterTenLines)
+{
+    QList<ArchiveItem> items = {{"good.ttf", "good"}};
+    for (int i = 0; i < 15; ++i)
+        items << ArchiveItem{"../x" + QByteArray::number(i) + ".ttf", "x"};
+    const QString archive = inWork("many.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, items);
+    const Extraction got = extractFonts(archive, freshFolder());
+    EXPECT_EQ(got.fonts.size(), 1);
+    ASSERT_EQ(got.problems.size(), 11);
+    EXPECT_EQ(got.problems.last(), archive + ": 5 more entries not extracted");
+}
+
+// ---------------------------------------------------------------- folders
+
+TEST(FontArchives, EachProcessHasItsOwnLockedFolderGoneWhenItEnds)
+{
+    const QString root = inWork("archives");
+    QString first;
+    {
+        PrivateFolder one(root);
+        PrivateFolder two(root);
+        ASSERT_FALSE(one.path().isEmpty()) << one.error().toStdString();
+        first = one.path();
+        EXPECT_NE(one.path(), two.path());
+        EXPECT_TRUE(QFileInfo(one.path()).fileName().startsWith(QString::number(::getpid()) + '-'));
+        const QString sub = one.newSubfolder();
+        EXPECT_EQ(sub, one.path() + "/1");
+        EXPECT_EQ(one.newSubfolder(), one.path() + "/2");
+        test::writeFile(sub + "/a.ttf", "a");
+        // Held by a live copy (this one): a cleaner leaves both.
+        EXPECT_EQ(removeAbandoned(root), 0);
+        EXPECT_TRUE(QFileInfo::exists(sub + "/a.ttf"));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(one.path()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A folder is taken only when no process holds its lock (its maker was
+// killed), only when it has the exact form of one, and never through a link.
+TEST(FontArchives, OnlyAbandonedFoldersOfTheirOwnFormAreRemoved)
+{
+    const QString root = inWork("archives");
+    for (const char *name :
+         {"123-abcDE1", "77-ZZZZZZ", ".new-5-aaaaaa", "held-by-other", "123-abc", "1234", "99-abcdef/x", "keep"})
+        QDir().mkpath(root + '/' + QLatin1String(name));
+    QDir().mkpath(root + "/123-abcDE1/1");
+    test::writeFile(root + "/123-abcDE1/1/a.ttf", "a");
+    test::writeFile(root + "/77-ZZZZZZ/licence.txt", "l");
+    test::writeFile(root + "/loose-file", "l");
+    QDir().mkpath(inWork("outside"));
+    test::writeFile(inWork("outside/precious.ttf"), "p");
+    ASSERT_TRUE(QFile::link(inWork("outside"), root + "/55-linked"));
+    QDir().mkpath(root + "/66-lockd1");
+    test::LockHolder other(root + "/66-lockd1");
+    ASSERT_TRUE(other.holding());
+
+    EXPECT_EQ(removeAbandoned(root), 4);
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"123-abc", "1234", "55-linked", "66-lockd1", "held-by-other", "keep", "loose-file"}));
+    EXPECT_EQ(test::readFile(inWork("outside/precious.ttf")), "p");
+}
+
+// What the preview uses: the archives chosen expand to their fonts, and each
+// extracted file goes when its entry leaves the list.
+TEST(FontArchives, ExpandedFontsAreReleasedOneByOneThenTheirFolder)
+{
+    const QString archive = inWork("Duo.tar.gz");
+    test::writeArchive(archive, ArchiveFormat::TarGz,
+                       {{"Duo/OFL.txt", "l"}, {"Duo/Duo-Bold.ttf", "b"}, {"Duo/Duo-Regular.ttf", "r"}});
+    test::writeArchive(inWork("empty.zip"), ArchiveFormat::Zip, {{"notes.txt", "n"}});
+    const Expansion got = expandArchives({inWork("a.ttf"), archive, inWork("empty.zip"), inWork("missing.zip")});
+    ASSERT_EQ(got.files.size(), 4);
+    EXPECT_EQ(got.files[0], inWork("a.ttf"));
+    EXPECT_EQ(got.files[3], inWork("missing.zip"));
+    const QString root = test::workDir() + "/../cache/glyphvane/archives";
+    EXPECT_TRUE(got.files[1].startsWith(QDir::cleanPath(root) + '/' + QString::number(::getpid()) + '-'));
+    EXPECT_TRUE(got.files[1].endsWith("/Duo/Duo-Bold.ttf"));
+    EXPECT_EQ(got.extracted.value(got.files[2]).shownPath, archive + "/Duo/Duo-Regular.ttf");
+    EXPECT_EQ(got.messages, QStringList{inWork("empty.zip") + " not opened: it holds no font file"});
+    const QString licence = got.extracted.value(got.files[1]).licenceFile;
+    EXPECT_EQ(test::readFile(licence), "l");
+
+    release(got.files[1]);
+    EXPECT_FALSE(QFileInfo::exists(got.files[1]));
+    EXPECT_TRUE(QFileInfo::exists(got.files[2]));
+    EXPECT_TRUE(QFileInfo::exists(licence));
+    release(inWork("a.ttf")); // not extracted: left alone
+    release(got.files[2]);
+    EXPECT_FALSE(QFileInfo::exists(licence));
+    const QString folder = QFileInfo(got.files[1]).path().section('/', 0, -3);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    const Expansion again = expandArchives({archive});
+    ASSERT_EQ(again.files.size(), 2);
+    releaseAll();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(again.files[0]));
+}
+
+} // namespace
+} // namespace gv::fonts::archives

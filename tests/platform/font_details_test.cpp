@@ -1,0 +1,354 @@
+// What the details window reads from a font file: the name records in the
+// user's language, made plain; the format, faces, axes and named instances;
+// the embedding bits in words; which addresses become links; the languages.
+#include "platform/font_details.h"
+#include "tests/support/test_env.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+namespace gv::fonts::details {
+namespace {
+
+QString testFont(const char *name) { return test::testFontsDir() + u'/' + QString::fromUtf8(name); }
+
+// Each glyph of a plain test font: .notdef, ASCII 0x20-0x7E, U+00A0-U+00FF.
+constexpr int kPlainGlyphs = 1 + 95 + 96;
+
+TEST(ReadFontDetails, GivesFormatFacesAndNamesOfEachKindOfFile)
+{
+    struct Case {
+        const char *file;
+        const char *format;
+        QStringList fullNames;
+    };
+    const Case cases[] = {
+        {"aaaa_glyph_test.ttf", "TrueType", {"AAAA Glyph Test Regular"}},
+        {"collection_glyph_test.ttc",
+         "TrueType collection of 2 faces",
+         {"Collection One Glyph Test Regular", "Collection Two Glyph Test Regular"}},
+        {"details/mac_names_glyph_test.ttf", "TrueType", {"Café Mac Glyph Test Regular"}},
+        {"details/variable_glyph_test.ttf", "TrueType, variable", {"Variable Glyph Test Regular"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const FileDetails details = readFontDetails(testFont(c.file), QLocale(QLocale::English));
+        EXPECT_TRUE(details.error.isEmpty()) << details.error.toStdString();
+        EXPECT_EQ(details.format, QString::fromUtf8(c.format));
+        EXPECT_EQ(details.size, QFileInfo(testFont(c.file)).size());
+        QStringList fullNames;
+        for (const FaceDetails &face : details.faces) {
+            fullNames << face.names.fullName;
+            EXPECT_EQ(face.glyphCount, kPlainGlyphs);
+        }
+        EXPECT_EQ(fullNames, c.fullNames);
+        for (int i = 0; i < details.faces.size(); ++i)
+            EXPECT_EQ(details.faces[i].faceIndex, i);
+    }
+}
+
+TEST(ReadFontDetails, GivesEveryNameRecordVendorCodeAndEmbedding)
+{
+    const FaceDetails face =
+        readFontDetails(testFont("details/details_glyph_test.ttf"), QLocale(QLocale::German)).faces.value(0);
+    const FaceNames &n = face.names;
+    EXPECT_EQ(n.fullName, "Details Glyph Test Regular") << "no German record: the English one";
+    EXPECT_EQ(n.family, "Details Glyph Test");
+    EXPECT_EQ(n.subfamily, "Regular");
+    EXPECT_EQ(n.typographicFamily, "Details Glyph Test Family");
+    EXPECT_EQ(n.typographicSubfamily, "Book");
+    EXPECT_EQ(n.postScriptName, "DetailsGlyphTest-Regular");
+    EXPECT_EQ(n.version, "Version 1.002");
+    EXPECT_EQ(n.uniqueId, "1.000;GVTS;DetailsGlyphTest-Regular");
+    EXPECT_EQ(n.designer, "Ada Designer");
+    EXPECT_EQ(n.designerUrl, "https://ada.example.org/");
+    EXPECT_EQ(n.manufacturer, "Glyph Vane Test Foundry");
+    EXPECT_EQ(n.vendorUrl, "https://foundry.example.org/");
+    EXPECT_EQ(n.copyright, "Copyright 2024 The Glyph Vane Test Authors");
+    EXPECT_EQ(n.trademark, "Details Glyph Test is a trademark of nobody");
+    EXPECT_EQ(n.description, "A font that carries every name record.");
+    EXPECT_EQ(n.licence, "This Font Software is licensed under the SIL Open Font License, Version 1.1.");
+    EXPECT_EQ(n.licenceUrl, "https://openfontlicense.org");
+    EXPECT_EQ(face.vendorCode, "GVTS");
+    ASSERT_TRUE(face.fsType.has_value());
+    EXPECT_EQ(*face.fsType, 0x0104);
+    EXPECT_EQ(embeddingInWords(*face.fsType), QStringList({"preview and print only", "no subsetting"}));
+    EXPECT_TRUE(face.axes.isEmpty());
+
+    EXPECT_EQ(readFontDetails(testFont("details/details_glyph_test.ttf"), QLocale(QLocale::French))
+                  .faces.value(0)
+                  .names.fullName,
+              "Details Glyph Test Normal");
+}
+
+TEST(ReadFontDetails, GivesAVariableFontsAxesAndNamedInstances)
+{
+    const FileDetails details = readFontDetails(testFont("details/variable_glyph_test.ttf"));
+    ASSERT_EQ(details.faces.size(), 1);
+    const FaceDetails &face = details.faces.first();
+    EXPECT_EQ(face.axes, (QList<VariationAxis>{{"wght", "Weight", 100, 400, 900}, {"wdth", "Width", 75, 100, 125}}));
+    ASSERT_EQ(face.instances.size(), 3);
+    EXPECT_EQ(face.instances[0].name, "Thin");
+    EXPECT_EQ(face.instances[2].name, "Black Wide");
+    EXPECT_EQ(face.instances[2].coordinates, (QList<double>{900, 125}));
+    EXPECT_EQ(face.instances[2].faceIndex, 3 << 16);
+}
+
+TEST(ReadFontDetails, ABrokenOrMissingFileGivesAReasonAndNoFaces)
+{
+    for (const char *file :
+         {"broken_empty.ttf", "broken_truncated.ttf", "broken_random.ttf", "broken_text.ttf", "no_such_file.ttf"}) {
+        SCOPED_TRACE(file);
+        const FileDetails details = readFontDetails(testFont(file));
+        EXPECT_TRUE(details.faces.isEmpty());
+        EXPECT_FALSE(details.error.isEmpty());
+    }
+}
+
+TEST(ReadFontDetails, HostileNamesArePlainShortAndWithoutControls)
+{
+    const FaceNames n = readFontDetails(testFont("details/hostile_details_glyph_test.ttf")).faces.value(0).names;
+    for (const QString &text : {n.fullName, n.description, n.manufacturer, n.designerUrl}) {
+        for (const QChar c : text) {
+            EXPECT_FALSE(c.unicode() < 0x20 && c != u'\n') << text.toStdString();
+            EXPECT_FALSE(c.unicode() >= 0x202A && c.unicode() <= 0x202E) << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(n.fullName.startsWith(R"x(<b>Bold</b> <a href="javascript:alert(1)">x</a>)x")) << "kept, as text";
+    EXPECT_EQ(n.description.size(), kLongTextLimit + 1);
+    EXPECT_TRUE(n.description.endsWith(QChar(0x2026)));
+    EXPECT_FALSE(isOfferedLink(n.designerUrl));
+    EXPECT_FALSE(isOfferedLink(n.licenceUrl));
+    EXPECT_TRUE(isOfferedLink(n.vendorUrl));
+}
+
+TEST(PickName, PrefersTheUsersWindowsLanguageThenEnglishThenAnyThenUnicodeThenMacintosh)
+{
+    const auto utf16 = [](const QString &text) {
+        QByteArray bytes;
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return bytes;
+    };
+    const RawName macRoman{1, 0, 0, 4, QByteArray("Mac \x8E")};
+    const RawName macOther{1, 0, 2, 4, QByteArray("Mac other")};
+    const RawName unicode{0, 3, 0, 4, utf16("Unicode")};
+    const RawName windowsJapanese{3, 1, 0x0411, 4, utf16("Japanese")};
+    const RawName windowsEnglishUk{3, 1, 0x0809, 4, utf16("English UK")};
+    const RawName windowsEnglishUs{3, 1, 0x0409, 4, utf16("English US")};
+    const RawName windowsFrenchCanada{3, 1, 0x0C0C, 4, utf16("French Canada")};
+    const RawName windowsTraditional{3, 1, 0x0404, 4, utf16("Traditional")};
+    const RawName windowsSimplified{3, 1, 0x0804, 4, utf16("Simplified")};
+    const RawName otherId{3, 1, 0x0409, 1, utf16("Family")};
+    const RawName undecodable{3, 2, 0x0409, 4, QByteArray("ShiftJIS")};
+    struct Case {
+        QList<RawName> records;
+        QLocale locale;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{macRoman, unicode, windowsJapanese, windowsEnglishUk, windowsEnglishUs, windowsFrenchCanada},
+         QLocale(QLocale::French, QLocale::France),
+         "French Canada"},
+        {{macRoman, unicode, windowsJapanese, windowsEnglishUk, windowsEnglishUs},
+         QLocale(QLocale::French),
+         "English US"},
+        {{macRoman, unicode, windowsJapanese, windowsEnglishUk}, QLocale(QLocale::French), "English UK"},
+        {{macRoman, unicode, windowsJapanese}, QLocale(QLocale::French), "Japanese"},
+        {{macOther, macRoman, unicode, undecodable}, QLocale(QLocale::French), "Unicode"},
+        {{macOther, macRoman, otherId}, QLocale(QLocale::English), "Mac é"},
+        {{macOther}, QLocale(QLocale::English), "Mac other"},
+        {{otherId, undecodable}, QLocale(QLocale::English), ""},
+        {{windowsSimplified, windowsTraditional}, QLocale(QLocale::Chinese, QLocale::Taiwan), "Traditional"},
+        {{windowsTraditional, windowsSimplified}, QLocale(QLocale::Chinese, QLocale::China), "Simplified"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(pickName(c.records, 4, c.locale), c.expected);
+    }
+}
+
+TEST(PlainText, ShowsControlsVisiblyCutsLongTextAndKeepsMarkupAsText)
+{
+    const QString pile = QStringLiteral("\U0001F600").repeated(600);
+    struct Case {
+        QString raw;
+        int limit;
+        bool keepLineBreaks;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"<script>alert(1)</script> &amp;", 1000, false, "<script>alert(1)</script> &amp;"},
+        {QStringLiteral("a\u202Eb\u2066c\u200Fd\u061Ce"), 1000, false, "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
+        {QStringLiteral("bell\x07"
+                        "esc\x1B[31m"),
+         1000, false, "bell\uFFFDesc\uFFFD[31m"},
+        {QString::fromUtf16(u"Name\0\0", 6), 1000, false, "Name"},
+        {"one\r\ntwo\tthree\u2028four", 1000, false, "one two three four"},
+        {"one\r\ntwo\n\nthree\u2029", 1000, true, "one\ntwo\n\nthree"},
+        {QString(30000, u'A'), 1000, false, QString(1000, u'A') + QChar(0x2026)},
+        {pile, 1000, false, QStringLiteral("\U0001F600").repeated(600)},
+        {pile, 5, false, QStringLiteral("\U0001F600").repeated(5) + QChar(0x2026)},
+        {QString(QChar(0xD800)) + u'x' + QChar(0xDC00), 1000, false, "\uFFFDx\uFFFD"},
+        {"  padded  ", 1000, false, "padded"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected.left(40).toStdString());
+        EXPECT_EQ(plainText(c.raw, c.limit, c.keepLineBreaks), c.expected);
+    }
+}
+
+TEST(EmbeddingInWords, NamesTheLeastRestrictiveUsageAndTheFlags)
+{
+    struct Case {
+        std::uint16_t fsType;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {0x0000, {"installable"}},
+        {0x0002, {"restricted: no embedding"}},
+        {0x0004, {"preview and print only"}},
+        {0x0008, {"editable"}},
+        {0x000C, {"editable"}},
+        {0x0006, {"preview and print only"}},
+        {0x0100, {"installable", "no subsetting"}},
+        {0x0200, {"installable", "bitmap only"}},
+        {0x0302, {"restricted: no embedding", "no subsetting", "bitmap only"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fsType);
+        EXPECT_EQ(embeddingInWords(c.fsType), c.words);
+    }
+}
+
+TEST(IsOfferedLink, OnlyHttpHttpsAndMailtoAddresses)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"https://example.org/", true},
+        {"http://example.org/licence", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"mailto:someone@example.org", true},
+        {"mailto:", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"ftp://example.org/", false},
+        {"data:text/html,<b>x</b>", false},
+        {"example.org", false},
+        {"https://", false},
+        {" https://example.org/", false},
+        {"https://example.org/ two", false},
+        {"", false},
+    };
+    for (const auto &[address, offered] : cases)
+        EXPECT_EQ(isOfferedLink(QString::fromUtf8(address)), offered) << address;
+}
+
+TEST(Languages, TagsOfAFaceAndTheNamesPeopleRead)
+{
+    const QStringList tags = languageTagsOfFace(testFont("aaaa_glyph_test.ttf"), 0);
+    EXPECT_TRUE(tags.contains("en")) << tags.join(u' ').toStdString();
+    EXPECT_TRUE(tags.contains("de"));
+    EXPECT_FALSE(tags.contains("ru")) << "no Cyrillic in it";
+    EXPECT_TRUE(languageTagsOfFace(testFont("broken_random.ttf"), 0).isEmpty());
+
+    const std::pair<const char *, const char *> names[] = {
+        {"en", "English"},   {"zh-tw", "Chinese (Taiwan)"}, {"pt", "Portuguese"},
+        {"haw", "Hawaiian"}, {"und-zsye", "Emoji"},         {"qqq", "qqq"},
+    };
+    for (const auto &[tag, name] : names)
+        EXPECT_EQ(languageName(QString::fromUtf8(tag)), QString::fromUtf8(name));
+}
+
+TEST(InstalledFilesOfFamily, GivesTheFilesFontconfigNames)
+{
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral("DejaVu Sans"), QStringLiteral("file")});
+    ASSERT_TRUE(fcList.waitForFinished());
+    QStringList expected;
+    for (QString line : QString::fromUtf8(fcList.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        line.chop(1); // the ':' after the file
+        if (!expected.contains(line))
+            expected << line;
+    }
+    expected.sort();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(installedFilesOfFamily(QStringLiteral("DejaVu Sans")), expected);
+    EXPECT_TRUE(installedFilesOfFamily(QStringLiteral("No Such Family Glyph Test")).isEmpty());
+}
+
+TEST(DrawSample, DrawsEachNamedInstanceAndAxisPositionInItsOwnShape)
+{
+    const QString variable = testFont("details/variable_glyph_test.ttf");
+    const QImage thin = drawSample(variable, 1 << 16, QStringLiteral("ABC"), 40);
+    const QImage blackWide = drawSample(variable, 3 << 16, QStringLiteral("ABC"), 40);
+    const QImage atBlackWide = drawSample(variable, 0, QStringLiteral("ABC"), 40, {900, 125});
+    ASSERT_FALSE(thin.isNull());
+    EXPECT_NE(thin, blackWide);
+    EXPECT_EQ(blackWide, atBlackWide) << "an axis position draws as the instance there";
+
+    const QImage plain = drawSample(testFont("aaaa_glyph_test.ttf"), 0, QStringLiteral("AB\u4E00C"), 40);
+    const QImage withoutMissing = drawSample(testFont("aaaa_glyph_test.ttf"), 0, QStringLiteral("ABC"), 40);
+    EXPECT_EQ(plain, withoutMissing) << "a character the face lacks is left out";
+    EXPECT_TRUE(drawSample(testFont("broken_text.ttf"), 0, QStringLiteral("ABC"), 40).isNull());
+    EXPECT_LE(drawSample(testFont("aaaa_glyph_test.ttf"), 0, QString(100000, u'W'), 40).width(), 8000);
+}
+
+// A variable font of the machine, if it has one (Debian's fonts-inter-variable, say).
+QString machineVariableFont()
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_VARIABLE, FcTrue);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    QString file;
+    if (FcFontSet *set = FcFontList(nullptr, pattern, objects)) {
+        FcChar8 *name = nullptr;
+        if (set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FILE, 0, &name) == FcResultMatch)
+            file = QFile::decodeName(reinterpret_cast<const char *>(name));
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+TEST(ReadFontDetails, AgreesWithFontconfigOnTheMachinesVariableFont)
+{
+    const QString file = machineVariableFont();
+    if (file.isEmpty())
+        GTEST_SKIP() << "no variable font installed";
+    const FileDetails details = readFontDetails(file, QLocale(QLocale::English));
+    ASSERT_FALSE(details.faces.isEmpty());
+    const FaceDetails &face = details.faces.first();
+    EXPECT_FALSE(face.axes.isEmpty());
+    EXPECT_FALSE(face.instances.isEmpty());
+    for (const NamedInstance &instance : face.instances) {
+        EXPECT_FALSE(instance.name.isEmpty());
+        EXPECT_EQ(instance.coordinates.size(), face.axes.size());
+    }
+    EXPECT_FALSE(drawSample(file, face.instances.first().faceIndex, QStringLiteral("Abc"), 24).isNull());
+}
+
+// fc-scan reads the same records: the names it reports for each face of the
+// machine's DejaVu files agree with ours.
+TEST(ReadFontDetails, AgreesWithFcScanOnTheMachinesFonts)
+{
+    for (const QString &file : installedFilesOfFamily(QStringLiteral("DejaVu Sans")).mid(0, 3)) {
+        SCOPED_TRACE(file.toStdString());
+        QProcess scan;
+        scan.start(QStringLiteral("fc-scan"),
+                   {QStringLiteral("--format"), QStringLiteral("%{postscriptname}\n%{fullname[0]}\n"), file});
+        ASSERT_TRUE(scan.waitForFinished());
+        const QStringList lines = QString::fromUtf8(scan.readAllStandardOutput()).split(u'\n');
+        ASSERT_GE(lines.size(), 2);
+        const FaceDetails face = readFontDetails(file, QLocale(QLocale::English)).faces.value(0);
+        EXPECT_EQ(face.names.postScriptName, lines[0]);
+        EXPECT_EQ(face.names.fullName, lines[1]);
+    }
+}
+
+} // namespace
+} // namespace gv::fonts::details

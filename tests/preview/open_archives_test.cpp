@@ -1,0 +1,157 @@
+// Open Fonts on zip and tar archives: their fonts listed and previewed as
+// chosen files, the archive named on the path line, Install copying the
+// extracted file, and the extracted files gone with their entries.
+#include "tests/preview/preview_fixture.h"
+
+#include "platform/font_archives.h"
+#include "platform/font_table.h"
+#include "platform/ini_file.h"
+#include "preview/preview_text.h"
+#include "tests/support/archive_maker.h"
+#include "tests/support/test_env.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTextEdit>
+
+using namespace gv::test;
+
+namespace {
+
+// A family's styles, a licence and a read-me, zipped as font sites ship them.
+QString familyZip(const QString &name = QStringLiteral("Duo.zip"))
+{
+    const QString archive = workDir() + '/' + name;
+    writeArchive(archive, ArchiveFormat::Zip,
+                 {{"Duo/OFL.txt", "licence"},
+                  {"Duo/README.md", "read me"},
+                  {"Duo/static/duo_glyph_test_bold.ttf", readFile(testFont("duo_glyph_test_bold.ttf"))},
+                  {"Duo/static/duo_glyph_test_regular.ttf", readFile(testFont("duo_glyph_test_regular.ttf"))}});
+    return archive;
+}
+
+QString previewText(const gv::preview::PreviewWindow *prev)
+{
+    return gv::preview::PreviewText(*prev->previewEdit->document()).text();
+}
+
+QString archivesRoot() { return QDir::cleanPath(workDir() + "/../cache/glyphvane/archives"); }
+
+} // namespace
+
+TEST(OpenArchives, DialogOffersArchivesAfterTheTwoFilters)
+{
+    PreviewSeams seams;
+    openFonts(seams, {});
+    ASSERT_EQ(seams.openRequests.size(), 1);
+    EXPECT_EQ(seams.openRequests[0].nameFilters,
+              (QStringList{"True Type Font (*.ttf)", "All Files (*.*)",
+                           "Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)"}));
+}
+
+TEST(OpenArchives, FontsInsideAreListedWithTheArchiveOnTheirPathLine)
+{
+    PreviewSeams seams;
+    const QString archive = familyZip();
+    gv::preview::PreviewWindow *prev = openFonts(seams, {archive, "plain_alpha_glyph_test.ttf"});
+    EXPECT_EQ(messageLines(prev), QStringList());
+    const QList<gv::preview::FontEntry> &entries = prev->openedFonts();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(prev->fontList->item(0)->text(), "Duo Glyph Test \u00B7 Bold");
+    EXPECT_EQ(entries[0].displayPath, archive + "/Duo/static/duo_glyph_test_bold.ttf");
+    EXPECT_EQ(entries[1].displayPath, archive + "/Duo/static/duo_glyph_test_regular.ttf");
+    EXPECT_TRUE(entries[2].displayPath.isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(entries[i].path.startsWith(archivesRoot() + '/')) << entries[i].path.toStdString();
+        EXPECT_TRUE(entries[i].path.endsWith(entries[i].displayPath.section('/', -1)));
+        EXPECT_EQ(readFile(entries[i].licenceFile), "licence");
+        EXPECT_EQ(gv::fonts::loadCount(entries[i].path), 1);
+        EXPECT_TRUE(previewText(prev).contains(entries[i].displayPath + "\r\n"));
+        EXPECT_FALSE(previewText(prev).contains(entries[i].path));
+    }
+    // The folder remembered is the archive's, not the extraction's.
+    EXPECT_EQ(gv::IniFile("GlyphVane.conf").readString("PrevOptions", "InitialOpenDir", ""), workDir());
+}
+
+TEST(OpenArchives, ArchivesWithoutFontsOrHostileEntriesSaySoInTheMessages)
+{
+    PreviewSeams seams;
+    const QString empty = workDir() + "/docs.tar.gz";
+    writeArchive(empty, ArchiveFormat::TarGz, {{"README.md", "x"}});
+    const QString hostile = workDir() + "/hostile.tar";
+    writeArchive(
+        hostile, ArchiveFormat::Tar,
+        {{"../escaped.ttf", "x"}, {"plain_beta_glyph_test.ttf", readFile(testFont("plain_beta_glyph_test.ttf"))}});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {empty, hostile});
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{empty + " not opened: it holds no font file",
+                           hostile + ": ../escaped.ttf not extracted: its path leads outside the archive's folder"}));
+    ASSERT_EQ(prev->openedFonts().size(), 1);
+    EXPECT_EQ(prev->openedFonts()[0].displayPath, hostile + "/plain_beta_glyph_test.ttf");
+    EXPECT_FALSE(QFileInfo::exists(workDir() + "/../cache/glyphvane/escaped.ttf"));
+}
+
+// An extracted font whose family is installed is reported as a chosen file
+// would be, and its file does not stay behind without an entry.
+TEST(OpenArchives, FontsNotListedLeaveNoExtractedFile)
+{
+    PreviewSeams seams;
+    const QString archive = workDir() + "/clash.zip";
+    writeArchive(archive, ArchiveFormat::Zip, {{"dejavu_sans_clash.ttf", readFile(testFont("dejavu_sans_clash.ttf"))}});
+    gv::preview::PreviewWindow *prev = openFonts(seams, {archive});
+    EXPECT_TRUE(prev->openedFonts().isEmpty());
+    EXPECT_EQ(messageLines(prev), QStringList{"Font \"dejavu_sans_clash.ttf\" may be already installed."});
+    QStringList left;
+    for (const QString &folder : QDir(archivesRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        left << QDir(archivesRoot() + '/' + folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList());
+}
+
+TEST(OpenArchives, ExtractedFilesGoWithTheirEntries)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = openFonts(seams, {familyZip()});
+    ASSERT_EQ(prev->openedFonts().size(), 2);
+    const QString bold = prev->openedFonts()[0].path;
+    const QString regular = prev->openedFonts()[1].path;
+    const QString licence = prev->openedFonts()[1].licenceFile;
+
+    prev->fontList->setCurrentRow(0);
+    prev->onDeleteFontTriggered();
+    EXPECT_FALSE(QFileInfo::exists(bold));
+    EXPECT_TRUE(QFileInfo::exists(regular));
+    EXPECT_TRUE(QFileInfo::exists(licence));
+
+    prev->onRemoveFontsClicked();
+    EXPECT_FALSE(QFileInfo::exists(regular));
+    EXPECT_FALSE(QFileInfo::exists(licence));
+
+    // Opened again, then the program's end takes them.
+    prev->openFiles({familyZip("Again.zip")});
+    ASSERT_EQ(prev->openedFonts().size(), 2);
+    const QString again = prev->openedFonts()[0].path;
+    EXPECT_TRUE(QFileInfo::exists(again));
+    gv::fonts::archives::releaseAll();
+    EXPECT_FALSE(QFileInfo::exists(again));
+    EXPECT_EQ(QDir(archivesRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(OpenArchives, InstallCopiesTheExtractedFileUnderItsOwnName)
+{
+    PreviewSeams seams;
+    const QString folder = workDir() + "/installed";
+    QDir().mkpath(folder);
+    gv::preview::PreviewWindow *prev = openFonts(seams, {familyZip()});
+    prev->installFolderBox->setEditText(folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(readFile(folder + "/duo_glyph_test_bold.ttf"), readFile(testFont("duo_glyph_test_bold.ttf")));
+    EXPECT_EQ(readFile(folder + "/duo_glyph_test_regular.ttf"), readFile(testFont("duo_glyph_test_regular.ttf")));
+    EXPECT_EQ(messageLines(prev).size(), 2);
+    EXPECT_TRUE(messageLines(prev)[0].startsWith("duo_glyph_test_bold.ttf installed as "))
+        << messageLines(prev)[0].toStdString();
+    // The installed copies stay when the extracted files go.
+    prev->onRemoveFontsClicked();
+    EXPECT_TRUE(QFileInfo::exists(folder + "/duo_glyph_test_bold.ttf"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Archives written by the tests themselves, hostile ones included, through
+// libarchive's writer: names are stored exactly as given.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace gv::test {
+
+enum class ArchiveFormat { Zip, Tar, TarGz, TarXz, TarBz2 };
+
+struct ArchiveItem {
+    enum class Kind { File, Folder, Symlink, Hardlink, CharDevice, Fifo };
+    QByteArray name; // raw bytes, stored as they are
+    QByteArray data = {};
+    Kind kind = Kind::File;
+    QByteArray target = {}; // of a link
+};
+
+// Writes items into a new archive at path; passphrase encrypts a zip's files.
+// Fails the current test when libarchive refuses.
+void writeArchive(const QString &path, ArchiveFormat format, const QList<ArchiveItem> &items,
+                  const char *passphrase = nullptr);
+
+// The suffix a file of that format carries (".zip", ".tar.gz"...).
+QString archiveSuffix(ArchiveFormat format);
+
+} // namespace gv::test
