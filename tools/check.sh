@@ -1,15 +1,48 @@
-#!/bin/sh
-# Everything CI checks, in order: the format, a build with warnings as
-# errors, static analysis, every test, then the platform and document tests
-# again under AddressSanitizer and UBSan. Run from anywhere, after
+#!/bin/bash
+# Everything CI checks: the format, a build with warnings as errors, the
+# platform and document tests under AddressSanitizer and UBSan, every test,
+# and static analysis. Stops at the first failure. Run from anywhere, after
 # tools/install-deps.sh --tests.
 set -e
 cd "$(dirname "$0")/.."
+step() { echo "== check: $* ($(date +%T))"; }
+
+step format
 tools/check-format.sh
+step "build with warnings as errors"
 cmake -S . -B build -G Ninja -DGLYPHVANE_WERROR=ON
 cmake --build build -j2
-tools/clang-tidy.sh build
+step "sanitized build of the platform and document tests"
 cmake -S . -B build-asan -G Ninja -DGLYPHVANE_SANITIZE=ON -DGLYPHVANE_WERROR=ON -DGLYPHVANE_BENCHMARKS=OFF
-cmake --build build-asan -j2 --target test_platform test_documents
-ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents'
-ctest --test-dir build --output-on-failure -j2
+cmake --build build-asan -j2 --target test_platform test_documents test_documents_saved
+
+# clang-tidy runs beside the tests: they spend much of their time waiting for
+# other processes (fc-cache, LibreOffice, Chromium, the copies they start).
+# Each runs in its own process group, so a failure of one ends the other.
+step "static analysis, beside the tests"
+set -m
+tools/clang-tidy.sh build > build/clang-tidy.log 2>&1 &
+tidy=$!
+(
+  ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents' -LE viewers
+  ctest --test-dir build --output-on-failure -j2
+) &
+tests=$!
+stop() { kill -TERM -- "-$tidy" "-$tests" 2>/dev/null || true; }
+trap 'stop; exit 130' INT TERM
+set +e
+for _ in 1 2; do
+  wait -n -p finished "$tidy" "$tests"
+  status=$?
+  if [ "$finished" = "$tidy" ]; then
+    cat build/clang-tidy.log
+    echo "== check: static analysis done ($(date +%T))"
+  else
+    echo "== check: tests done ($(date +%T))"
+  fi
+  if [ "$status" -ne 0 ]; then
+    stop
+    exit "$status"
+  fi
+done
+echo "== check: all passed ($(date +%T))"

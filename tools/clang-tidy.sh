@@ -22,8 +22,14 @@ if [ -z "$files" ]; then
   exit 0
 fi
 [ -f "$build/compile_commands.json" ] || { echo "clang-tidy: run cmake -B $build first" >&2; exit 2; }
+# The same commands without the precompiled header: clang cannot read GCC's,
+# and each source must stand on its own includes.
+db=$build/clang-tidy-db
+mkdir -p "$db"
+sed -E 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' "$build/compile_commands.json" > "$db/compile_commands.json.$$"
+mv "$db/compile_commands.json.$$" "$db/compile_commands.json"
 jobs=$(nproc)
-echo "$files" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>&1 \
+echo "$files" | xargs -P "$jobs" -n 4 clang-tidy -p "$db" --quiet 2>&1 \
   | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' \
   | tee /tmp/clang-tidy.$$.log
 if grep -q -E ': (warning|error):' /tmp/clang-tidy.$$.log; then

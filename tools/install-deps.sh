@@ -14,7 +14,8 @@ if [ "${1:-}" = "--tests" ]; then
   # Chromium that the HTML table renders, desktop-file-validate the menu entry.
   # clang-format and clang-tidy keep the code's format and catch faults.
   # gucharmap is the peer the start-up benchmark compares with.
-  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy gucharmap"
+  # ccache makes the next check's builds quick (CMake uses it when installed).
+  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy gucharmap ccache"
 fi
 missing=""
 for p in $pkgs; do

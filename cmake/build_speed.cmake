@@ -1,0 +1,36 @@
+# Compile caching and precompiled headers. Neither changes what is built or
+# checked; both only make a rebuild (and the second build of a check) cheaper.
+
+# ccache where it is installed. The sloppiness lets it cache sources compiled
+# against a precompiled header; nothing here depends on __DATE__ or __TIME__.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CCACHE_PROGRAM})
+endif()
+
+# The Qt and standard headers most sources include, parsed once per build
+# instead of once per source. One header for the rooms, one for the tests
+# (adding GoogleTest and QtTest); each is built by one target and reused by
+# the others, so a build compiles two precompiled headers in all.
+option(GLYPHVANE_PCH "Precompile the common Qt, standard and GoogleTest headers" ON)
+set(GLYPHVANE_PCH_HEADERS
+  <algorithm> <array> <functional> <memory> <optional> <utility>
+  <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QString> <QStringList>
+  <QApplication> <QLabel> <QLineEdit> <QListWidget> <QPainter> <QTextEdit> <QTimer> <QWidget>)
+
+# glyphvane_share_pch(OWNER target [HEADERS ...] USERS ...): OWNER builds the
+# header (given HEADERS), USERS reuse it; all are compiled with the same flags.
+function(glyphvane_share_pch)
+  cmake_parse_arguments(ARG "" "OWNER" "HEADERS;USERS" ${ARGN})
+  if(NOT GLYPHVANE_PCH)
+    return()
+  endif()
+  if(ARG_HEADERS)
+    target_precompile_headers(${ARG_OWNER} PRIVATE ${ARG_HEADERS})
+  endif()
+  foreach(user ${ARG_USERS})
+    target_precompile_headers(${user} REUSE_FROM ${ARG_OWNER})
+  endforeach()
+endfunction()
