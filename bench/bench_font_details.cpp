@@ -7,7 +7,9 @@
 //
 // The font is the largest CJK collection (.ttc, .otc) under /usr/share/fonts
 // or the real Noto set (bench/real_fonts.h), else the largest font file
-// there; GLYPHVANE_BENCH_DETAILS_FONT chooses another. The slider step is
+// there; GLYPHVANE_BENCH_DETAILS_FONT chooses another. Without a CJK
+// collection, a stand-in collection of the ten largest real files (made once
+// by fontTools) is timed too: a collection's every face gets a sample. The slider step is
 // timed on the generated variable test font (tools/make_test_fonts.py, made
 // once in $TMPDIR/glyphvane-bench-details), the machine having no variable
 // font; the feature box on the large font, whose redraw is the same drawing.
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSlider>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +42,38 @@ const QString kSample = QStringLiteral("The quick brown fox 0123 \u6F22\u5B57\u3
 
 QString benchRoot() { return QDir::tempPath() + QStringLiteral("/glyphvane-bench-details"); }
 QString variableFont() { return benchRoot() + QStringLiteral("/details/variable_glyph_test.ttf"); }
+QString standInCollection() { return benchRoot() + QStringLiteral("/largest-ten.ttc"); }
+
+bool isCollection(const QString &path)
+{
+    return path.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".otc"), Qt::CaseInsensitive);
+}
+
+// The ten largest font files of the machine and the real set in one collection.
+bool makeStandInCollection()
+{
+    if (QFile::exists(standInCollection()))
+        return true;
+    QList<QFileInfo> files;
+    for (const QString &root : {QStringLiteral("/usr/share/fonts"), realFontsDir()}) {
+        QDirIterator it(root, {"*.ttf", "*.otf"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QFileInfo(it.next());
+    }
+    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) { return a.size() > b.size(); });
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import os, sys\n"
+                                    "from fontTools.ttLib import TTFont, TTCollection\n"
+                                    "c = TTCollection()\n"
+                                    "c.fonts = [TTFont(p) for p in sys.argv[2:]]\n"
+                                    "c.save(sys.argv[1] + '.partial')\n"
+                                    "os.rename(sys.argv[1] + '.partial', sys.argv[1])\n"),
+                     standInCollection()};
+    for (qsizetype i = 0; i < files.size() && i < 10; ++i)
+        args << files[i].filePath();
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"), args) == 0;
+}
 
 QString largeFont()
 {
@@ -203,6 +238,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--first-show") == 0)
         return firstShowOnce(argc, argv, std::strcmp(argv[2], "window") == 0, QString::fromLocal8Bit(argv[3]));
+    // Before the scratch home becomes the working folder.
+    const QByteArray self = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const ScratchHome home;
     QApplication app(argc, argv);
@@ -218,10 +255,21 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("Large font: %s (%lld bytes)\n", qPrintable(font), QFileInfo(font).size());
-    benchmark::RegisterBenchmark("FirstShow/fresh_process", FirstShow, argv[0], font)
+    benchmark::RegisterBenchmark("FirstShow/fresh_process", FirstShow, self.constData(), font)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(7);
+    if (!isCollection(font) && makeStandInCollection()) {
+        std::printf("Stand-in collection: %s (%lld bytes)\n", qPrintable(standInCollection()),
+                    QFileInfo(standInCollection()).size());
+        benchmark::RegisterBenchmark("FirstShow/fresh_process_stand_in_collection", FirstShow, self.constData(),
+                                     standInCollection())
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(7);
+        benchmark::RegisterBenchmark("ShowAgain/warm_stand_in_collection", ShowAgain, standInCollection())
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("ShowAgain/warm", ShowAgain, font)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SliderStep/variable_test_font", SliderStep)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FeatureToggle/large_font", FeatureToggle, font)->Unit(benchmark::kMillisecond);
