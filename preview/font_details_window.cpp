@@ -31,7 +31,7 @@ constexpr int kSamplePixels = 28;
 constexpr int kMaxSamples = 100;
 // Slider steps per axis unit, so fractional axes (slnt, opsz) move smoothly.
 constexpr int kSliderScale = 10;
-constexpr int kFeatureColumns = 4;
+constexpr int kFeatureColumns = 3;
 // A font with many features gets a scrolled box, not a window of check boxes.
 constexpr int kFeatureBoxesHeight = 120;
 
@@ -188,6 +188,7 @@ void FontDetailsWindow::showPosition()
         return;
     auto *grid = new QGridLayout(positionGroup);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(1, 1);
     int row = 0;
     if (varies)
         row = addAxisSliders(grid);
@@ -238,6 +239,7 @@ void FontDetailsWindow::addFeatureBoxes(QGridLayout *grid, int row)
     scroller->setObjectName(QStringLiteral("featureBoxes"));
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *boxes = new QWidget;
     auto *boxesGrid = new QGridLayout(boxes);
     boxesGrid->setContentsMargins(0, 0, 0, 0);
@@ -252,7 +254,8 @@ void FontDetailsWindow::addFeatureBoxes(QGridLayout *grid, int row)
         ++at;
     }
     scroller->setWidget(boxes);
-    scroller->setMaximumHeight(std::min(kFeatureBoxesHeight, boxes->sizeHint().height() + 4));
+    // The layout would squeeze the box to nothing beside the details text.
+    scroller->setFixedHeight(std::min(kFeatureBoxesHeight, boxes->sizeHint().height() + 4));
     grid->addWidget(new QLabel(QStringLiteral("OpenType features"), positionGroup), row, 0, Qt::AlignTop);
     grid->addWidget(scroller, row, 1, 1, 2);
 }
