@@ -159,6 +159,6 @@ QImage drawSample(const QString &path, int faceIndex, const QString &text, int p
 // U+FFFD), at most maxBytes of it, made plain by plainText with its line
 // breaks and cut with an ellipsis when longer. Never interpreted; empty
 // when it is not a readable regular file.
-QString licenceFileText(const QString &path, qint64 maxBytes = 64 * 1024);
+QString licenceFileText(const QString &path, qint64 maxBytes = qint64(64) * 1024);
 
 } // namespace gv::fonts::details
