@@ -2,12 +2,21 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
+#include <memory>
+#include <vector>
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
 #include FT_SFNT_NAMES_H
@@ -171,6 +180,52 @@ QString tagText(FT_ULong tag)
 
 double fromFixed(FT_Fixed value) { return double(value) / 65536.0; }
 
+// One mapped copy of the file for HarfBuzz to read every face's layout tables from.
+struct HarfBuzzBlob {
+    hb_blob_t *handle;
+    explicit HarfBuzzBlob(const QString &path)
+        : handle(hb_blob_create_from_file_or_fail(QFile::encodeName(path).constData()))
+    {
+    }
+    ~HarfBuzzBlob() { hb_blob_destroy(handle); }
+    HarfBuzzBlob(const HarfBuzzBlob &) = delete;
+    HarfBuzzBlob &operator=(const HarfBuzzBlob &) = delete;
+};
+
+// A hostile font may list any number of features; real ones list a few hundred at most.
+constexpr unsigned kMaxFeatureRecords = 4000;
+
+void readFeatures(hb_blob_t *blob, int index, const QList<RawName> &records, const QLocale &locale,
+                  FaceDetails &details)
+{
+    if (!blob)
+        return;
+    const std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)> face(hb_face_create(blob, unsigned(index)),
+                                                                      hb_face_destroy);
+    for (const hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+        const unsigned total = hb_ot_layout_table_get_feature_tags(face.get(), table, 0, nullptr, nullptr);
+        std::vector<hb_tag_t> tags(std::min(total, kMaxFeatureRecords));
+        unsigned count = unsigned(tags.size());
+        hb_ot_layout_table_get_feature_tags(face.get(), table, 0, &count, tags.data());
+        for (unsigned i = 0; i < count; ++i) {
+            const QString tag = tagText(tags[i]);
+            auto known = std::find_if(details.features.begin(), details.features.end(),
+                                      [&](const OpenTypeFeature &f) { return f.tag == tag; });
+            if (known == details.features.end()) {
+                details.features.append(OpenTypeFeature{tag, QString()});
+                known = details.features.end() - 1;
+            }
+            hb_ot_name_id_t label = HB_OT_NAME_ID_INVALID;
+            if (known->name.isEmpty() &&
+                hb_ot_layout_feature_get_name_ids(face.get(), table, i, &label, nullptr, nullptr, nullptr, nullptr) &&
+                label != HB_OT_NAME_ID_INVALID)
+                known->name = shortName(records, int(label), locale);
+        }
+    }
+    std::sort(details.features.begin(), details.features.end(),
+              [](const OpenTypeFeature &a, const OpenTypeFeature &b) { return a.tag < b.tag; });
+}
+
 void readVariations(FT_Library library, FT_Face face, const QList<RawName> &records, const QLocale &locale,
                     FaceDetails &details)
 {
@@ -200,7 +255,7 @@ void readVariations(FT_Library library, FT_Face face, const QList<RawName> &reco
     FT_Done_MM_Var(library, mm);
 }
 
-FaceDetails readFace(FT_Library library, FT_Face face, int index, const QLocale &locale)
+FaceDetails readFace(FT_Library library, FT_Face face, hb_blob_t *blob, int index, const QLocale &locale)
 {
     FaceDetails details;
     details.faceIndex = index;
@@ -217,6 +272,8 @@ FaceDetails readFace(FT_Library library, FT_Face face, int index, const QLocale 
         details.vendorCode = plainText(vendor, 4).trimmed();
     }
     readVariations(library, face, records, locale, details);
+    if (FT_IS_SFNT(face))
+        readFeatures(blob, index, records, locale, details);
     return details;
 }
 
@@ -429,12 +486,13 @@ FileDetails readFontDetails(const QString &path, const QLocale &locale)
         return file;
     }
     const int faceCount = int(std::clamp<FT_Long>(first.face->num_faces, 1, kMaxFaces));
-    file.faces.append(readFace(library.handle, first.face, 0, locale));
+    const HarfBuzzBlob blob(path);
+    file.faces.append(readFace(library.handle, first.face, blob.handle, 0, locale));
     for (int index = 1; index < faceCount; ++index) {
         const OpenFace face(library.handle, path, index);
         if (!face.face)
             break;
-        file.faces.append(readFace(library.handle, face.face, index, locale));
+        file.faces.append(readFace(library.handle, face.face, blob.handle, index, locale));
     }
     const QString &format = file.faces.first().format;
     if (first.face->num_faces > 1)
@@ -510,8 +568,111 @@ QStringList installedFilesOfFamily(const QString &family)
     return files;
 }
 
+QString registeredFeatureName(const QString &tag)
+{
+    static const QHash<QString, QString> names{
+        {"aalt", "Access all alternates"},
+        {"abvm", "Above-base mark positioning"},
+        {"blwm", "Below-base mark positioning"},
+        {"c2sc", "Small capitals from capitals"},
+        {"calt", "Contextual alternates"},
+        {"case", "Case-sensitive forms"},
+        {"ccmp", "Glyph composition/decomposition"},
+        {"clig", "Contextual ligatures"},
+        {"cpsp", "Capital spacing"},
+        {"cswh", "Contextual swash"},
+        {"curs", "Cursive positioning"},
+        {"dlig", "Discretionary ligatures"},
+        {"dnom", "Denominators"},
+        {"expt", "Expert forms"},
+        {"fina", "Terminal forms"},
+        {"frac", "Fractions"},
+        {"fwid", "Full widths"},
+        {"halt", "Alternate half widths"},
+        {"hist", "Historical forms"},
+        {"hlig", "Historical ligatures"},
+        {"hwid", "Half widths"},
+        {"init", "Initial forms"},
+        {"isol", "Isolated forms"},
+        {"ital", "Italics"},
+        {"jp78", "JIS78 forms"},
+        {"jp83", "JIS83 forms"},
+        {"jp90", "JIS90 forms"},
+        {"jp04", "JIS2004 forms"},
+        {"kern", "Kerning"},
+        {"liga", "Standard ligatures"},
+        {"lnum", "Lining figures"},
+        {"locl", "Localized forms"},
+        {"mark", "Mark positioning"},
+        {"medi", "Medial forms"},
+        {"mkmk", "Mark to mark positioning"},
+        {"nalt", "Alternate annotation forms"},
+        {"numr", "Numerators"},
+        {"onum", "Oldstyle figures"},
+        {"ordn", "Ordinals"},
+        {"palt", "Proportional alternate widths"},
+        {"pcap", "Petite capitals"},
+        {"pnum", "Proportional figures"},
+        {"pwid", "Proportional widths"},
+        {"rclt", "Required contextual alternates"},
+        {"rlig", "Required ligatures"},
+        {"ruby", "Ruby notation forms"},
+        {"salt", "Stylistic alternates"},
+        {"sinf", "Scientific inferiors"},
+        {"smcp", "Small capitals"},
+        {"smpl", "Simplified forms"},
+        {"subs", "Subscript"},
+        {"sups", "Superscript"},
+        {"swsh", "Swash"},
+        {"titl", "Titling"},
+        {"tnum", "Tabular figures"},
+        {"trad", "Traditional forms"},
+        {"twid", "Third widths"},
+        {"unic", "Unicase"},
+        {"valt", "Alternate vertical metrics"},
+        {"vert", "Vertical alternates"},
+        {"vkrn", "Vertical kerning"},
+        {"vpal", "Proportional alternate vertical metrics"},
+        {"vrt2", "Vertical alternates and rotation"},
+        {"zero", "Slashed zero"},
+    };
+    static const QRegularExpression numbered(QStringLiteral("^(ss|cv)(\\d\\d)$"));
+    const QRegularExpressionMatch match = numbered.match(tag);
+    if (match.hasMatch()) {
+        const int number = match.captured(2).toInt();
+        if (match.captured(1) == QLatin1String("ss") && number >= 1 && number <= 20)
+            return QStringLiteral("Stylistic set %1").arg(number);
+        if (match.captured(1) == QLatin1String("cv") && number >= 1)
+            return QStringLiteral("Character variant %1").arg(number);
+        return {};
+    }
+    return names.value(tag);
+}
+
+bool isFeatureOnByDefault(const QString &tag)
+{
+    // HarfBuzz's horizontal defaults and the forms its script shapers apply.
+    static const QSet<QString> onByDefault{
+        "abvf", "abvm", "abvs", "akhn", "blwf", "blwm", "blws", "calt", "ccmp", "cfar", "cjct",
+        "clig", "curs", "dist", "fin2", "fin3", "fina", "half", "haln", "init", "isol", "kern",
+        "liga", "ljmo", "locl", "mark", "med2", "medi", "mkmk", "mset", "nukt", "pref", "pres",
+        "pstf", "psts", "rclt", "rkrf", "rlig", "rphf", "rvrn", "stch", "tjmo", "vatu", "vjmo",
+    };
+    return onByDefault.contains(tag);
+}
+
+QList<FeatureSetting> changedFeatures(const QList<OpenTypeFeature> &features, const QList<bool> &on)
+{
+    QList<FeatureSetting> changed;
+    for (qsizetype i = 0; i < features.size() && i < on.size(); ++i) {
+        if (on[i] != isFeatureOnByDefault(features[i].tag))
+            changed.append(FeatureSetting{features[i].tag, on[i]});
+    }
+    return changed;
+}
+
 QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
-                  const QList<double> &axisPosition)
+                  const QList<double> &axisPosition, const QList<FeatureSetting> &features)
 {
     const FreeTypeLibrary library;
     const OpenFace opened(library.handle, path, faceIndex);
@@ -526,35 +687,74 @@ QImage drawSample(const QString &path, int faceIndex, const QString &text, int p
             coords.push_back(FT_Fixed(std::lround(value * 65536.0)));
         FT_Set_Var_Design_Coordinates(face, FT_UInt(coords.size()), coords.data());
     }
+    const FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_COLOR;
+    // Made after the size and the axes are set: HarfBuzz takes both from the face.
+    const std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)> font(hb_ft_font_create_referenced(face),
+                                                                      hb_font_destroy);
+    hb_ft_font_set_load_flags(font.get(), loadFlags);
+    const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
     QList<uint> characters = text.toUcs4();
     if (characters.size() > kMaxSampleCharacters)
         characters.resize(kMaxSampleCharacters);
-    const FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_COLOR;
-    int width = 0;
-    for (const uint c : characters) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, c);
-        if (glyph != 0 && FT_Load_Glyph(face, glyph, loadFlags) == 0)
-            width += int(face->glyph->advance.x >> 6);
+    hb_buffer_add_utf32(buffer.get(), characters.constData(), int(characters.size()), 0, int(characters.size()));
+    hb_buffer_guess_segment_properties(buffer.get());
+    std::vector<hb_feature_t> settings;
+    for (const FeatureSetting &setting : features) {
+        const QByteArray tag = setting.tag.toLatin1();
+        settings.push_back(hb_feature_t{hb_tag_from_string(tag.constData(), int(tag.size())), setting.on ? 1U : 0U,
+                                        HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+    }
+    hb_shape(font.get(), buffer.get(), settings.data(), unsigned(settings.size()));
+    unsigned count = 0;
+    const hb_glyph_info_t *glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+
+    // Glyph 0 stands for a character the face lacks: left out, advance too.
+    hb_position_t width = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (glyphs[i].codepoint != 0)
+            width += positions[i].x_advance;
     }
     const int ascent = int(face->size->metrics.ascender >> 6);
     const int descent = int(-face->size->metrics.descender >> 6);
     const int margin = 4;
-    QImage image(std::clamp(width + 2 * margin, 1, kMaxSampleWidth), std::max(1, ascent + descent + 2 * margin),
-                 QImage::Format_Grayscale8);
+    QImage image(std::clamp(int(width >> 6) + 2 * margin, 1, kMaxSampleWidth),
+                 std::max(1, ascent + descent + 2 * margin), QImage::Format_Grayscale8);
     image.fill(255);
-    int x = margin;
+    hb_position_t pen = margin * 64;
     const int baseline = margin + ascent;
-    for (const uint c : characters) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, c);
-        if (glyph == 0 || FT_Load_Glyph(face, glyph, loadFlags) != 0)
+    for (unsigned i = 0; i < count; ++i) {
+        if (glyphs[i].codepoint == 0)
             continue;
-        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0)
-            blit(image, face->glyph->bitmap, x + face->glyph->bitmap_left, baseline - face->glyph->bitmap_top);
-        x += int(face->glyph->advance.x >> 6);
-        if (x >= image.width())
+        if (FT_Load_Glyph(face, glyphs[i].codepoint, loadFlags) == 0 &&
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+            const int x = int((pen + positions[i].x_offset + 32) >> 6);
+            const int y = baseline - int((positions[i].y_offset + 32) >> 6);
+            blit(image, face->glyph->bitmap, x + face->glyph->bitmap_left, y - face->glyph->bitmap_top);
+        }
+        pen += positions[i].x_advance;
+        if ((pen >> 6) >= image.width())
             break;
     }
     return image;
+}
+
+QString licenceFileText(const QString &path, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(maxBytes);
+    const bool cut = !file.atEnd();
+    // A sequence cut at the end stays in the decoder and is not shown.
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString text = plainText(decode(bytes), int(maxBytes), true);
+    if (cut && !text.endsWith(QChar(0x2026)))
+        text += QChar(0x2026);
+    return text;
 }
 
 } // namespace gv::fonts::details

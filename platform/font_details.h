@@ -1,7 +1,8 @@
 #pragma once
 // What a font file says about itself: its name records, format, variation
-// axes and named instances, glyph count and embedding permissions, read
-// through FreeType as plain data for the details window.
+// axes and named instances, OpenType features, glyph count and embedding
+// permissions, read through FreeType and HarfBuzz as plain data for the
+// details window.
 #include <QImage>
 #include <QList>
 #include <QLocale>
@@ -50,6 +51,13 @@ struct NamedInstance {
     int faceIndex = 0;         // FreeType's index of the instance: (instance << 16) | face
 };
 
+// A feature tag of the font's GSUB or GPOS table.
+struct OpenTypeFeature {
+    QString tag;  // "liga", "ss01"
+    QString name; // the font's own name for it (stylistic sets, character variants), else empty
+    bool operator==(const OpenTypeFeature &) const = default;
+};
+
 struct FaceDetails {
     int faceIndex = 0;
     FaceNames names;
@@ -59,6 +67,7 @@ struct FaceDetails {
     std::optional<std::uint16_t> fsType; // none without an OS/2 table
     QList<VariationAxis> axes;           // empty for a font that does not vary
     QList<NamedInstance> instances;
+    QList<OpenTypeFeature> features; // GSUB's and GPOS's, each tag once, sorted
 };
 
 struct FileDetails {
@@ -121,10 +130,35 @@ QString languageName(const QString &tag);
 // The files of an installed family, as fontconfig names them, sorted.
 QStringList installedFilesOfFamily(const QString &family);
 
-// text drawn in one face (or named instance, or position of its axes) at
-// pixelSize, black on white, one line without shaping; characters the face
-// lacks are left out. A null image when the face cannot be opened.
+// What a feature tag is for, as the OpenType registry names it ("Standard
+// ligatures", "Stylistic set 1"); empty for a tag it does not list.
+QString registeredFeatureName(const QString &tag);
+// Whether shaping a horizontal line applies the feature unless told not to
+// (liga, kern, ccmp, a script's own forms...).
+bool isFeatureOnByDefault(const QString &tag);
+
+// A feature turned on or off for a sample.
+struct FeatureSetting {
+    QString tag;
+    bool on = true;
+    bool operator==(const FeatureSetting &) const = default;
+};
+// The settings that differ from shaping's defaults, for features shown
+// with on[i] as their state; the rest are left to the shaper, since a
+// script's positional forms must not apply everywhere.
+QList<FeatureSetting> changedFeatures(const QList<OpenTypeFeature> &features, const QList<bool> &on);
+
+// text drawn in one face (or named instance, or position of its axes, with
+// features turned on or off) at pixelSize, black on white, one line shaped
+// by HarfBuzz; characters the face lacks are left out. A null image when
+// the face cannot be opened.
 QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
-                  const QList<double> &axisPosition = {});
+                  const QList<double> &axisPosition = {}, const QList<FeatureSetting> &features = {});
+
+// A licence file's text to show: read as UTF-8 (anything else becomes
+// U+FFFD), at most maxBytes of it, made plain by plainText with its line
+// breaks and cut with an ellipsis when longer. Never interpreted; empty
+// when it is not a readable regular file.
+QString licenceFileText(const QString &path, qint64 maxBytes = qint64(64) * 1024);
 
 } // namespace gv::fonts::details

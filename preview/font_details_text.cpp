@@ -52,6 +52,10 @@ void addFace(QList<DetailLine> &lines, const FaceDetails &face, const QStringLis
         add(lines, QStringLiteral("Instance"),
             QStringLiteral("%1 (%2)").arg(instance.name, positionInWords(face.axes, instance.coordinates)));
     }
+    QStringList features;
+    for (const auto &feature : face.features)
+        features << (feature.name.isEmpty() ? feature.tag : QStringLiteral("%1 (%2)").arg(feature.tag, feature.name));
+    add(lines, QStringLiteral("OpenType features"), features.join(QStringLiteral(", ")));
     if (languages)
         add(lines, QStringLiteral("Languages"),
             languages->isEmpty() ? QStringLiteral("none") : languages->join(QStringLiteral(", ")));
@@ -77,10 +81,38 @@ QString positionInWords(const QList<fonts::details::VariationAxis> &axes, const 
     return parts.join(QStringLiteral(", "));
 }
 
-QList<DetailLine> detailLines(const FileDetails &file, const QMap<int, QStringList> &languages)
+QString pathInArchive(const QString &extracted, const QString &shownPath, const QString &otherExtracted)
+{
+    // The entry's own path is what the extracted path and the shown path end with.
+    const QStringList from = extracted.split(u'/');
+    const QStringList shown = shownPath.split(u'/');
+    qsizetype common = 0;
+    while (common < from.size() - 1 && common < shown.size() - 1 &&
+           from.at(from.size() - 1 - common) == shown.at(shown.size() - 1 - common))
+        ++common;
+    const QString folder = from.mid(0, from.size() - common).join(u'/') + u'/';
+    const QString archive = shown.mid(0, shown.size() - common).join(u'/');
+    if (common == 0 || !otherExtracted.startsWith(folder))
+        return otherExtracted.section(u'/', -1);
+    return archive + u'/' + otherExtracted.mid(folder.size());
+}
+
+QString featureCaption(const fonts::details::OpenTypeFeature &feature)
+{
+    const QString name = feature.name.isEmpty() ? fonts::details::registeredFeatureName(feature.tag) : feature.name;
+    return name.isEmpty() ? feature.tag : QStringLiteral("%1 %2").arg(feature.tag, name);
+}
+
+QList<DetailLine> detailLines(const FileDetails &file, const QMap<int, QStringList> &languages,
+                              const FileOrigin &origin)
 {
     QList<DetailLine> lines;
-    add(lines, QStringLiteral("File"), file.path);
+    if (origin.shownPath.isEmpty()) {
+        add(lines, QStringLiteral("File"), file.path);
+    } else {
+        add(lines, QStringLiteral("File"), origin.shownPath);
+        add(lines, QStringLiteral("Extracted to"), file.path);
+    }
     add(lines, QStringLiteral("Size"), sizeInWords(file.size));
     add(lines, QStringLiteral("Format"), file.format);
     add(lines, QStringLiteral("Error"), file.error);
@@ -90,6 +122,15 @@ QList<DetailLine> detailLines(const FileDetails &file, const QMap<int, QStringLi
                 DetailLine{QString(), QStringLiteral("Face %1 of %2").arg(face.faceIndex + 1).arg(file.faces.size())});
         const auto found = languages.constFind(face.faceIndex);
         addFace(lines, face, found == languages.constEnd() ? nullptr : &found.value());
+    }
+    if (!origin.licenceFile.isEmpty()) {
+        lines.append(DetailLine{QString(), QStringLiteral("Licence file in the archive")});
+        add(lines, QStringLiteral("Licence file"),
+            origin.shownPath.isEmpty() ? origin.licenceFile
+                                       : pathInArchive(file.path, origin.shownPath, origin.licenceFile));
+        add(lines, QStringLiteral("Licence text"),
+            origin.licenceText.isEmpty() ? QStringLiteral("(the file cannot be read or is empty)")
+                                         : origin.licenceText);
     }
     return lines;
 }

@@ -17,10 +17,27 @@ struct DetailLine {
     bool operator==(const DetailLine &) const = default;
 };
 
+// Where a file extracted from an archive came from, and the licence file
+// extracted from beside it; empty for any other file.
+struct FileOrigin {
+    QString shownPath;   // the archive's path and the path inside it
+    QString licenceFile; // the extracted licence file
+    QString licenceText; // its text, made plain
+};
+
 // A file's details, face by face. languages maps a face index to the
 // names of the languages it covers, for the faces whose languages were
 // asked for. Empty values are left out.
-QList<DetailLine> detailLines(const fonts::details::FileDetails &file, const QMap<int, QStringList> &languages = {});
+QList<DetailLine> detailLines(const fonts::details::FileDetails &file, const QMap<int, QStringList> &languages = {},
+                              const FileOrigin &origin = {});
+
+// "a.zip/Fonts/OFL.txt": where the archive held another file extracted with
+// the font at extracted, which the archive holds as shownPath. The other
+// file's name alone when it was not extracted beside it.
+QString pathInArchive(const QString &extracted, const QString &shownPath, const QString &otherExtracted);
+
+// "liga Standard ligatures", "ss01 Boxed Digits": the font's own name first.
+QString featureCaption(const fonts::details::OpenTypeFeature &feature);
 
 // "Label: value" lines; headings on lines of their own after a blank line.
 QString detailsPlainText(const QList<DetailLine> &lines);

@@ -4,6 +4,7 @@
 #include "platform/shell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -30,6 +31,9 @@ constexpr int kSamplePixels = 28;
 constexpr int kMaxSamples = 100;
 // Slider steps per axis unit, so fractional axes (slnt, opsz) move smoothly.
 constexpr int kSliderScale = 10;
+constexpr int kFeatureColumns = 3;
+// A font with many features gets a scrolled box, not a window of check boxes.
+constexpr int kFeatureBoxesHeight = 120;
 
 QPointer<FontDetailsWindow> theWindow;
 
@@ -90,17 +94,17 @@ FontDetailsWindow::FontDetailsWindow() : QWidget(nullptr, Qt::Window)
     connect(detailsView, &QTextBrowser::anchorClicked, this, &FontDetailsWindow::onAnchorClicked);
 }
 
-void FontDetailsWindow::showFiles(const QStringList &files, const QString &sampleText)
+void FontDetailsWindow::showEntries(const QList<documents::FontEntry> &entries, const QString &sampleText)
 {
-    m_files = files;
+    m_entries = entries;
     m_sampleText = sampleText.trimmed().isEmpty() ? defaultSample() : sampleText;
     {
         const QSignalBlocker quiet(fileChooser);
         fileChooser->clear();
-        for (const QString &file : files)
-            fileChooser->addItem(QFileInfo(file).fileName(), file);
+        for (const auto &entry : entries)
+            fileChooser->addItem(QFileInfo(entry.shownPath()).fileName(), entry.path);
     }
-    fileChooser->setVisible(files.size() > 1);
+    fileChooser->setVisible(entries.size() > 1);
     showFile(0);
 }
 
@@ -109,11 +113,17 @@ QString FontDetailsWindow::plainText() const { return detailsPlainText(m_lines);
 void FontDetailsWindow::showFile(int index)
 {
     m_languages.clear();
-    if (index < 0 || index >= m_files.size()) {
+    m_origin = {};
+    if (index < 0 || index >= m_entries.size()) {
         m_details = {};
         m_details.error = QStringLiteral("fontconfig names no file for this family.");
     } else {
-        m_details = fonts::details::readFontDetails(m_files.at(index));
+        const auto &entry = m_entries.at(index);
+        m_details = fonts::details::readFontDetails(entry.path);
+        m_origin.shownPath = entry.displayPath;
+        m_origin.licenceFile = entry.licenceFile;
+        if (!entry.licenceFile.isEmpty())
+            m_origin.licenceText = fonts::details::licenceFileText(entry.licenceFile);
     }
     const QString name =
         m_details.faces.isEmpty() ? QFileInfo(m_details.path).fileName() : m_details.faces.first().names.fullName;
@@ -126,7 +136,7 @@ void FontDetailsWindow::showFile(int index)
 
 void FontDetailsWindow::showText()
 {
-    m_lines = detailLines(m_details, m_languages);
+    m_lines = detailLines(m_details, m_languages, m_origin);
     detailsView->setHtml(detailsHtml(m_lines));
 }
 
@@ -167,16 +177,32 @@ void FontDetailsWindow::showPosition()
     delete positionGroup->layout();
     qDeleteAll(positionGroup->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     axisSliders.clear();
+    featureBoxes.clear();
     m_positionValues.clear();
     instanceChooser = nullptr;
     positionSample = nullptr;
     const bool varies = !m_details.faces.isEmpty() && !m_details.faces.first().axes.isEmpty();
-    positionGroup->setVisible(varies);
-    if (!varies)
+    const bool hasFeatures = !m_details.faces.isEmpty() && !m_details.faces.first().features.isEmpty();
+    positionGroup->setVisible(varies || hasFeatures);
+    if (!varies && !hasFeatures)
         return;
-    const auto &face = m_details.faces.first();
     auto *grid = new QGridLayout(positionGroup);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    if (varies)
+        row = addAxisSliders(grid);
+    if (hasFeatures)
+        addFeatureBoxes(grid, row++);
+    positionSample = new QLabel(positionGroup);
+    positionSample->setObjectName(QStringLiteral("positionSample"));
+    grid->addWidget(positionSample, row, 0, 1, 3);
+    redrawPosition();
+}
+
+int FontDetailsWindow::addAxisSliders(QGridLayout *grid)
+{
+    const auto &face = m_details.faces.first();
     instanceChooser = new QComboBox(positionGroup);
     instanceChooser->setObjectName(QStringLiteral("instanceChooser"));
     instanceChooser->addItem(QStringLiteral("Default"));
@@ -202,12 +228,46 @@ void FontDetailsWindow::showPosition()
         connect(slider, &QSlider::valueChanged, this, [this] { reportErrors([this] { redrawPosition(); }); });
         ++row;
     }
-    positionSample = new QLabel(positionGroup);
-    positionSample->setObjectName(QStringLiteral("positionSample"));
-    grid->addWidget(positionSample, row, 0, 1, 3);
     connect(instanceChooser, &QComboBox::currentIndexChanged, this,
             [this](int index) { reportErrors([this, index] { onInstanceChosen(index); }); });
-    redrawPosition();
+    return row;
+}
+
+void FontDetailsWindow::addFeatureBoxes(QGridLayout *grid, int row)
+{
+    auto *scroller = new QScrollArea(positionGroup);
+    scroller->setObjectName(QStringLiteral("featureBoxes"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *boxes = new QWidget;
+    auto *boxesGrid = new QGridLayout(boxes);
+    boxesGrid->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
+    for (const auto &feature : m_details.faces.first().features) {
+        auto *box = new QCheckBox(featureCaption(feature), boxes);
+        box->setObjectName(QStringLiteral("feature_%1").arg(feature.tag));
+        box->setChecked(fonts::details::isFeatureOnByDefault(feature.tag));
+        connect(box, &QCheckBox::toggled, this, [this] { reportErrors([this] { redrawPosition(); }); });
+        boxesGrid->addWidget(box, at / kFeatureColumns, at % kFeatureColumns);
+        featureBoxes << box;
+        ++at;
+    }
+    scroller->setWidget(boxes);
+    // The layout would squeeze the box to nothing beside the details text.
+    scroller->setFixedHeight(std::min(kFeatureBoxesHeight, boxes->sizeHint().height() + 4));
+    grid->addWidget(new QLabel(QStringLiteral("OpenType features"), positionGroup), row, 0, Qt::AlignTop);
+    grid->addWidget(scroller, row, 1, 1, 2);
+}
+
+QList<fonts::details::FeatureSetting> FontDetailsWindow::featureSettings() const
+{
+    if (m_details.faces.isEmpty())
+        return {};
+    QList<bool> on;
+    for (const QCheckBox *box : featureBoxes)
+        on << box->isChecked();
+    return fonts::details::changedFeatures(m_details.faces.first().features, on);
 }
 
 QList<double> FontDetailsWindow::axisPosition() const
@@ -225,7 +285,7 @@ void FontDetailsWindow::redrawPosition()
     const QList<double> position = axisPosition();
     for (qsizetype i = 0; i < position.size() && i < m_positionValues.size(); ++i)
         m_positionValues[i]->setText(QLocale::c().toString(position[i], 'g', 6));
-    const QImage image = drawSample(m_details.path, 0, m_sampleText, kSamplePixels, position);
+    const QImage image = drawSample(m_details.path, 0, m_sampleText, kSamplePixels, position, featureSettings());
     positionSample->setPixmap(QPixmap::fromImage(image));
 }
 
@@ -273,9 +333,17 @@ void FontDetailsWindow::onAnchorClicked(const QUrl &url)
 
 FontDetailsWindow *showFontDetails(const QStringList &files, const QString &sampleText)
 {
+    QList<documents::FontEntry> entries;
+    for (const QString &file : files)
+        entries.append(documents::FontEntry{QString(), file});
+    return showOpenedFontDetails(entries, sampleText);
+}
+
+FontDetailsWindow *showOpenedFontDetails(const QList<documents::FontEntry> &entries, const QString &sampleText)
+{
     if (!theWindow)
         theWindow = new FontDetailsWindow;
-    theWindow->showFiles(files, sampleText);
+    theWindow->showEntries(entries, sampleText);
     theWindow->show();
     theWindow->raise();
     theWindow->activateWindow();

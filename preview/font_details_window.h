@@ -1,7 +1,10 @@
 #pragma once
 // The font details window: what a font file is, who made it, what its
-// licence allows and its sample in every face and named instance. One at a
+// licence allows (and the licence file of the archive it came from), its
+// sample in every face and named instance, and a sample of the first face
+// at any position of its axes with any of its OpenType features. One at a
 // time, not modal, reused for the next font.
+#include "documents/font_entry.h"
 #include "platform/font_details.h"
 #include "preview/font_details_text.h"
 
@@ -9,7 +12,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -25,16 +30,19 @@ class FontDetailsWindow : public QWidget {
 public:
     FontDetailsWindow();
 
-    // Shows the first of files (a chooser offers the others) with
-    // sampleText drawn in each face.
-    void showFiles(const QStringList &files, const QString &sampleText);
+    // Shows the first entry's file (a chooser offers the others) with
+    // sampleText drawn in each face. An entry from an archive shows the
+    // archive's path and the licence file found beside it.
+    void showEntries(const QList<documents::FontEntry> &entries, const QString &sampleText);
 
     QComboBox *fileChooser = nullptr;
     QTextBrowser *detailsView = nullptr;
     QPushButton *languagesButton = nullptr;
-    QWidget *positionGroup = nullptr; // axis sliders of a variable font's first face
+    // The first face's axis sliders, feature boxes and the sample they draw.
+    QWidget *positionGroup = nullptr;
     QComboBox *instanceChooser = nullptr;
     QList<QSlider *> axisSliders;
+    QList<QCheckBox *> featureBoxes; // one per feature of the first face, in its order
     QLabel *positionSample = nullptr;
     QScrollArea *samplesArea = nullptr;
 
@@ -43,19 +51,24 @@ public:
     QString plainText() const;
     // The sliders' position, one value per axis.
     QList<double> axisPosition() const;
+    // The features the boxes turn on or off against shaping's defaults.
+    QList<fonts::details::FeatureSetting> featureSettings() const;
 
 private:
     void showFile(int index);
     void showText();
     void showSamples();
     void showPosition();
+    int addAxisSliders(QGridLayout *grid); // the next free row
+    void addFeatureBoxes(QGridLayout *grid, int row);
     void redrawPosition();
     void onLanguagesClicked();
     void onInstanceChosen(int index);
     void onAnchorClicked(const QUrl &url);
 
-    QStringList m_files;
+    QList<documents::FontEntry> m_entries;
     QString m_sampleText;
+    FileOrigin m_origin;
     fonts::details::FileDetails m_details;
     QMap<int, QStringList> m_languages;
     QList<DetailLine> m_lines;
@@ -63,7 +76,10 @@ private:
     QList<QLabel *> m_positionValues;
 };
 
-// The one details window, created on first use, shown and raised.
+// The one details window, created on first use, shown and raised, for
+// the preview's opened fonts.
+FontDetailsWindow *showOpenedFontDetails(const QList<documents::FontEntry> &entries, const QString &sampleText);
+// The same for files of an installed family (none from an archive).
 FontDetailsWindow *showFontDetails(const QStringList &files, const QString &sampleText);
 // The window if it exists.
 FontDetailsWindow *fontDetailsWindow();

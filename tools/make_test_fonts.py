@@ -37,6 +37,9 @@ details/hostile_details_glyph_test.ttf                             names with ma
                                                                    javascript:/file: URLs
 details/variable_glyph_test.ttf "Variable Glyph Test"              axes wght 100-400-900 and wdth 75-100-125,
                                                                    named instances Thin, Regular, Black Wide
+details/features_glyph_test.ttf "Features Glyph Test"              GSUB liga (f i -> F), smcp (a-z -> A-Z),
+                                                                   ss01 "Boxed Digits" (0-9 -> U+00A4); GPOS kern
+                                                                   (A V 200 units closer)
 The details/ fonts sit in their own folder so tests that read the whole
 folder see the same fonts as before.
 
@@ -46,6 +49,7 @@ import os
 import random
 import sys
 
+from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection
@@ -271,6 +275,20 @@ def write_details_fonts(out):
                             TupleVariation({"wdth": (0, 1.0, 1.0)}, wider)]
     fb.setupGvar(variations)
     variable.save(os.path.join(out, "variable_glyph_test.ttf"))
+
+    features = build_font("Features Glyph Test", style=1)
+    lower = " ".join("c%02X" % c for c in range(0x61, 0x7B))
+    upper = " ".join("c%02X" % c for c in range(0x41, 0x5B))
+    digits = " ".join("c%02X" % c for c in range(0x30, 0x3A))
+    addOpenTypeFeaturesFromString(features, f"""
+        languagesystem DFLT dflt;
+        languagesystem latn dflt;
+        feature liga {{ sub c66 c69 by c46; }} liga;
+        feature smcp {{ sub [{lower}] by [{upper}]; }} smcp;
+        feature ss01 {{ featureNames {{ name "Boxed Digits"; }}; sub [{digits}] by cA4; }} ss01;
+        feature kern {{ pos c41 c56 -200; }} kern;
+    """)
+    features.save(os.path.join(out, "features_glyph_test.ttf"))
 
 
 def write_bench_faces(out, count):

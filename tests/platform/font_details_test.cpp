@@ -1,6 +1,7 @@
 // What the details window reads from a font file: the name records in the
 // user's language, made plain; the format, faces, axes and named instances;
-// the embedding bits in words; which addresses become links; the languages.
+// the embedding bits in words; which addresses become links; the languages;
+// the OpenType features and the shaped sample; a licence file's text.
 #include "platform/font_details.h"
 #include "tests/support/test_env.h"
 
@@ -295,6 +296,123 @@ TEST(DrawSample, DrawsEachNamedInstanceAndAxisPositionInItsOwnShape)
     EXPECT_EQ(plain, withoutMissing) << "a character the face lacks is left out";
     EXPECT_TRUE(drawSample(testFont("broken_text.ttf"), 0, QStringLiteral("ABC"), 40).isNull());
     EXPECT_LE(drawSample(testFont("aaaa_glyph_test.ttf"), 0, QString(100000, u'W'), 40).width(), 8000);
+}
+
+TEST(ReadFontDetails, GivesTheFeaturesOfGsubAndGposWithTheFontsOwnNames)
+{
+    const FileDetails file = readFontDetails(testFont("details/features_glyph_test.ttf"));
+    ASSERT_EQ(file.faces.size(), 1);
+    EXPECT_EQ(file.faces[0].features,
+              (QList<OpenTypeFeature>{{"kern", ""}, {"liga", ""}, {"smcp", ""}, {"ss01", "Boxed Digits"}}));
+    EXPECT_TRUE(readFontDetails(testFont("aaaa_glyph_test.ttf")).faces[0].features.isEmpty());
+    for (const FaceDetails &face : readFontDetails(testFont("collection_glyph_test.ttc")).faces)
+        EXPECT_TRUE(face.features.isEmpty());
+}
+
+TEST(Features, RegisteredNamesDefaultsAndTheSettingsThatDifferFromThem)
+{
+    const struct {
+        const char *tag;
+        const char *name;
+        bool onByDefault;
+    } cases[] = {
+        {"liga", "Standard ligatures", true},
+        {"kern", "Kerning", true},
+        {"ccmp", "Glyph composition/decomposition", true},
+        {"fina", "Terminal forms", true},
+        {"smcp", "Small capitals", false},
+        {"onum", "Oldstyle figures", false},
+        {"dlig", "Discretionary ligatures", false},
+        {"vert", "Vertical alternates", false},
+        {"ss01", "Stylistic set 1", false},
+        {"ss20", "Stylistic set 20", false},
+        {"ss21", "", false},
+        {"ss00", "", false},
+        {"cv07", "Character variant 7", false},
+        {"cv1x", "", false},
+        {"zzzz", "", false},
+        {"", "", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(registeredFeatureName(c.tag), c.name) << c.tag;
+        EXPECT_EQ(isFeatureOnByDefault(c.tag), c.onByDefault) << c.tag;
+    }
+    const QList<OpenTypeFeature> features{{"fina", ""}, {"kern", ""}, {"liga", ""}, {"smcp", ""}, {"ss01", "Set"}};
+    EXPECT_EQ(changedFeatures(features, {true, true, true, false, false}), QList<FeatureSetting>())
+        << "at the defaults nothing is set: a script's forms stay where the shaper puts them";
+    EXPECT_EQ(changedFeatures(features, {true, true, false, true, false}),
+              (QList<FeatureSetting>{{"liga", false}, {"smcp", true}}));
+    EXPECT_EQ(changedFeatures(features, {false, true}), (QList<FeatureSetting>{{"fina", false}}))
+        << "features without a state keep the default";
+}
+
+TEST(DrawSample, ShapesWithTheFontsFeaturesAndTurnsThemOnAndOff)
+{
+    // features_glyph_test.ttf and zzzz_glyph_test.ttf have the same glyphs; only the first has GSUB and GPOS.
+    const QString featured = testFont("details/features_glyph_test.ttf");
+    const QString plain = testFont("zzzz_glyph_test.ttf");
+    const struct {
+        const char *text;
+        QList<FeatureSetting> features;
+        const char *drawnAsPlain; // the same image as this text in the font without features
+    } cases[] = {
+        {"fi", {}, "F"},                 // liga applies by default
+        {"fi", {{"liga", false}}, "fi"}, // and can be turned off
+        {"abc", {}, "abc"},
+        {"abc", {{"smcp", true}}, "ABC"},
+        {"x12", {{"ss01", true}}, "x¤¤"},
+        {"AV", {{"kern", false}}, "AV"},
+        {"A一V", {{"kern", false}}, "AV"}, // a missing character is left out, advance too
+    };
+    for (const auto &c : cases) {
+        const QImage shaped = drawSample(featured, 0, QString::fromUtf8(c.text), 40, {}, c.features);
+        ASSERT_FALSE(shaped.isNull()) << c.text;
+        EXPECT_EQ(shaped, drawSample(plain, 0, QString::fromUtf8(c.drawnAsPlain), 40)) << c.text;
+    }
+    const QImage kerned = drawSample(featured, 0, QStringLiteral("AV"), 40);
+    EXPECT_EQ(kerned.width(), drawSample(plain, 0, QStringLiteral("AV"), 40).width() - 8)
+        << "kern moves V 200 units (8 pixels at 40) closer by default";
+    EXPECT_EQ(drawSample(plain, 0, QStringLiteral("abc"), 40, {}, {{"smcp", true}}),
+              drawSample(plain, 0, QStringLiteral("abc"), 40))
+        << "a feature the font lacks changes nothing";
+}
+
+TEST(LicenceFileText, IsPlainTextWithItsLinesShortenedAndNeverInterpreted)
+{
+    const QString folder = test::workDir();
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(folder + u'/' + QString::fromUtf8(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const struct {
+        QByteArray bytes;
+        qint64 maxBytes;
+        const char *text;
+    } cases[] = {
+        {"Copyright 2024 Foundry\r\n\r\nSIL OPEN FONT LICENSE\tVersion 1.1\n", 1000,
+         "Copyright 2024 Foundry\n\nSIL OPEN FONT LICENSE Version 1.1"},
+        {"<a href=\"javascript:x\">&amp;</a>\x1b[31m\xe2\x80\xae", 1000,
+         "<a href=\"javascript:x\">&amp;</a>\uFFFD[31m\uFFFD"},
+        {"caf\xe9 \xff ok", 1000, "caf\uFFFD \uFFFD ok"},
+        {"\xef\xbb\xbf"
+         "BOM first",
+         1000, "BOM first"},
+        {"0123456789", 4, "0123\u2026"},
+        {"ab\xc3\xa9"
+         "cd",
+         3, "ab\u2026"}, // a character cut in two is not shown half
+        {"", 1000, ""},
+    };
+    for (const auto &c : cases) {
+        const QString path = write("LICENSE.txt", c.bytes);
+        EXPECT_EQ(licenceFileText(path, c.maxBytes), QString::fromUtf8(c.text)) << c.bytes.toStdString();
+    }
+    EXPECT_TRUE(licenceFileText(folder + "/missing.txt").isEmpty());
+    EXPECT_TRUE(licenceFileText(folder).isEmpty()) << "a folder";
+    ASSERT_TRUE(QFile::link(write("target.txt", "secret"), folder + "/OFL.txt"));
+    EXPECT_TRUE(licenceFileText(folder + "/OFL.txt").isEmpty()) << "a link is not followed";
 }
 
 // A variable font of the machine, if it has one (Debian's fonts-inter-variable, say).

@@ -1,13 +1,19 @@
 // The font details window: opened from the preview's font list (double-click
 // and the list menu's fourth command), one window reused; its text is plain,
 // copyable and offers only safe addresses as links; every face and named
-// instance has its own sample, and a variable font's sliders redraw it.
+// instance has its own sample, and a variable font's sliders and the
+// feature boxes redraw it; a font from an archive shows the archive's licence
+// file as text.
 #include "tests/preview/preview_fixture.h"
 
+#include "platform/font_archives.h"
 #include "preview/font_details_text.h"
 #include "preview/font_details_window.h"
+#include "tests/support/archive_maker.h"
+#include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -160,6 +166,88 @@ TEST(FontDetailsWindow, DrawsEachFaceOfACollectionAndEachNamedInstanceAndItsSlid
     EXPECT_NE(shownImage(window->positionSample), atDefault);
 }
 
+TEST(FontDetailsWindow, FeatureBoxesStartAtTheShapersDefaultsAndRedrawTheSample)
+{
+    using gv::fonts::details::FeatureSetting;
+    PreviewSeams seams;
+    const QString sample = "fi abc AV 12";
+    FontDetailsWindow *window = showFontDetails({testFont("details/features_glyph_test.ttf")}, sample);
+    ASSERT_TRUE(window->positionGroup->isVisibleTo(window));
+    EXPECT_EQ(window->instanceChooser, nullptr) << "no axes, no instances";
+    EXPECT_TRUE(window->axisSliders.isEmpty());
+    EXPECT_TRUE(window->plainText().contains("OpenType features: kern, liga, smcp, ss01 (Boxed Digits)"));
+    QStringList captions;
+    QList<bool> checked;
+    for (const QCheckBox *box : window->featureBoxes) {
+        captions << box->text();
+        checked << box->isChecked();
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"kern Kerning", "liga Standard ligatures", "smcp Small capitals", "ss01 Boxed Digits"}));
+    EXPECT_EQ(checked, (QList<bool>{true, true, false, false}));
+
+    const auto shown = [&] { return shownImage(window->positionSample); };
+    const auto drawn = [&](const QList<FeatureSetting> &features) {
+        return gv::fonts::details::drawSample(window->details().path, 0, sample, 28, {}, features)
+            .convertToFormat(shown().format());
+    };
+    const QImage atDefaults = shown();
+    EXPECT_EQ(atDefaults, drawn({}));
+    window->featureBoxes[2]->click();
+    window->featureBoxes[1]->click();
+    EXPECT_EQ(window->featureSettings(), (QList<FeatureSetting>{{"liga", false}, {"smcp", true}}));
+    EXPECT_EQ(shown(), drawn({{"liga", false}, {"smcp", true}}));
+    EXPECT_NE(shown(), atDefaults);
+
+    window = showFontDetails({testFont("details/variable_glyph_test.ttf")}, "ABC");
+    EXPECT_TRUE(window->featureBoxes.isEmpty()) << "the next font has its own boxes";
+    EXPECT_TRUE(window->featureSettings().isEmpty());
+    EXPECT_TRUE(seams.errors.isEmpty());
+}
+
+TEST(FontDetailsWindow, AFontFromAnArchiveShowsTheArchivesPathAndItsLicenceFileAsText)
+{
+    PreviewSeams seams;
+    const QString archive = workDir() + "/Family.zip";
+    const QByteArray licence = "<b>SIL OPEN FONT LICENSE</b>\x07 & <a href=\"javascript:x\">more</a>\r\nline two\n";
+    writeArchive(archive, ArchiveFormat::Zip,
+                 {{"Family/OFL.txt", licence},
+                  {"Family/static/duo_glyph_test_regular.ttf", readFile(testFont("duo_glyph_test_regular.ttf"))},
+                  {"loose/plain_beta_glyph_test.ttf", readFile(testFont("plain_beta_glyph_test.ttf"))}});
+    const auto expansion = gv::fonts::archives::expandArchives({archive});
+    ASSERT_EQ(expansion.files.size(), 2);
+    QList<gv::documents::FontEntry> entries;
+    for (const QString &file : expansion.files) {
+        const auto extracted = expansion.extracted.value(file);
+        entries.append({"", file, "", "", extracted.shownPath, extracted.licenceFile});
+    }
+    ASSERT_FALSE(entries[0].licenceFile.isEmpty());
+    ASSERT_TRUE(entries[1].licenceFile.isEmpty()) << "no licence beside or above it";
+
+    FontDetailsWindow *window = showOpenedFontDetails(entries, "ABC");
+    const QString text = window->plainText();
+    EXPECT_TRUE(text.contains("File: " + archive + "/Family/static/duo_glyph_test_regular.ttf\n"));
+    EXPECT_TRUE(text.contains("Extracted to: " + entries[0].path + "\n"));
+    EXPECT_TRUE(text.contains("\nLicence file in the archive\nLicence file: " + archive + "/Family/OFL.txt\n"));
+    EXPECT_TRUE(text.contains("Licence text: <b>SIL OPEN FONT LICENSE</b>\uFFFD & "
+                              "<a href=\"javascript:x\">more</a>\nline two\n"))
+        << text.toStdString();
+    EXPECT_EQ(window->detailsView->toPlainText().count("<b>SIL OPEN FONT LICENSE</b>"), 1) << "shown, not interpreted";
+    EXPECT_FALSE(window->detailsView->toHtml().contains("href=\"javascript"));
+    EXPECT_EQ(window->fileChooser->itemText(0), "duo_glyph_test_regular.ttf");
+
+    window->fileChooser->setCurrentIndex(1);
+    EXPECT_TRUE(window->plainText().contains("File: " + archive + "/loose/plain_beta_glyph_test.ttf\n"));
+    EXPECT_FALSE(window->plainText().contains("Licence file"));
+
+    // The licence went with the archive's last entry: the window says so rather than showing stale text.
+    gv::fonts::archives::release(entries[0].path);
+    gv::fonts::archives::release(entries[1].path);
+    window->fileChooser->setCurrentIndex(0);
+    EXPECT_TRUE(window->plainText().contains("Licence text: (the file cannot be read or is empty)"));
+    EXPECT_TRUE(seams.errors.isEmpty());
+}
+
 TEST(FontDetailsWindow, ABrokenFileOrAFamilyWithoutFilesSaysWhy)
 {
     PreviewSeams seams;
@@ -228,6 +316,22 @@ TEST(DetailLines, LinksOnlyOfferedAddressesAndEscapesEverythingElse)
     EXPECT_TRUE(html.contains("/fonts/&lt;x&gt;.ttf"));
     EXPECT_TRUE(html.contains("<a href=\"https://a.example.org/?q=1&amp;r=2\">"));
     EXPECT_FALSE(html.contains("<a href=\"javascript"));
+}
+
+TEST(PathInArchive, NamesAFileExtractedBesideAFontByItsPathInTheArchive)
+{
+    const struct {
+        const char *extracted, *shown, *other, *expected;
+    } cases[] = {
+        {"/c/9-ab/1/Fam/static/a.ttf", "/h/x.zip/Fam/static/a.ttf", "/c/9-ab/1/Fam/OFL.txt", "/h/x.zip/Fam/OFL.txt"},
+        {"/c/9-ab/1/Fam/static/a.ttf", "/h/x.zip/Fam/static/a.ttf", "/c/9-ab/1/LICENSE", "/h/x.zip/LICENSE"},
+        {"/c/9-ab/1/a.ttf", "/h/x.zip/a.ttf", "/c/9-ab/1/OFL.txt", "/h/x.zip/OFL.txt"},
+        {"/c/9-ab/1/Fam.zip/a.ttf", "/h/Fam.zip/Fam.zip/a.ttf", "/c/9-ab/1/OFL.txt", "/h/Fam.zip/OFL.txt"},
+        {"/c/9-ab/1/a.ttf", "/h/x.zip/a.ttf", "/c/9-ab/2/OFL.txt", "OFL.txt"}, // another archive's folder
+        {"/c/9-ab/1/a.ttf", "/h/x.zip/b.ttf", "/c/9-ab/1/OFL.txt", "OFL.txt"}, // not the font's own shown path
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pathInArchive(c.extracted, c.shown, c.other), c.expected) << c.other;
 }
 
 } // namespace
