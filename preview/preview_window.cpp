@@ -379,7 +379,7 @@ void PreviewWindow::connectHandlers()
     const auto showCurrentFontDetails = [this] {
         const int row = fontList->currentRow();
         if (!operationRunning() && row >= 0 && row < openedFonts().size())
-            reportErrors([&] { showFontDetails({openedFonts().at(row).path}, sampleEdit->text()); });
+            reportErrors([&] { showOpenedFontDetails({openedFonts().at(row)}, sampleEdit->text()); });
     };
     connect(fontDetailsAction, &QAction::triggered, this, showCurrentFontDetails);
     connect(fontList, &QListWidget::itemDoubleClicked, this, showCurrentFontDetails);

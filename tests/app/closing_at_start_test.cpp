@@ -23,9 +23,9 @@ namespace {
 enum class CloseKind { Program, WindowManager };
 
 struct StartOutcome {
-    bool ended = false;      // the program left its event loop by itself
+    bool ended = false; // the program left its event loop by itself
     bool closedWhileOpening = false;
-    QStringList leftLoaded;  // fonts still loaded once it had
+    QStringList leftLoaded; // fonts still loaded once it had
 };
 
 // Starts the program with a few files and closes its preview after `turns`

@@ -6,6 +6,7 @@
 #include "platform/font_archives.h"
 #include "platform/font_table.h"
 #include "platform/ini_file.h"
+#include "preview/font_details_window.h"
 #include "preview/preview_text.h"
 #include "tests/support/archive_maker.h"
 #include "tests/support/test_env.h"
@@ -73,6 +74,22 @@ TEST(OpenArchives, FontsInsideAreListedWithTheArchiveOnTheirPathLine)
     }
     // The folder remembered is the archive's, not the extraction's.
     EXPECT_EQ(gv::IniFile("GlyphVane.conf").readString("PrevOptions", "InitialOpenDir", ""), workDir());
+}
+
+TEST(OpenArchives, TheDetailsOfAnEntryFromAnArchiveOfferTheLicenceFileBesideIt)
+{
+    PreviewSeams seams;
+    const QString archive = familyZip();
+    gv::preview::PreviewWindow *prev = openFonts(seams, {archive});
+    ASSERT_EQ(prev->fontList->count(), 2);
+    prev->fontList->setCurrentRow(1);
+    prev->fontDetailsAction->trigger();
+    gv::preview::FontDetailsWindow *window = gv::preview::fontDetailsWindow();
+    ASSERT_NE(window, nullptr);
+    const QString text = window->plainText();
+    EXPECT_TRUE(text.contains("File: " + archive + "/Duo/static/duo_glyph_test_regular.ttf\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Licence file: " + archive + "/Duo/OFL.txt\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Licence text: licence\n")) << text.toStdString();
 }
 
 TEST(OpenArchives, ArchivesWithoutFontsOrHostileEntriesSaySoInTheMessages)
