@@ -36,6 +36,7 @@ namespace gv::preview {
 class FontOperations;
 class OperationRunner;
 class BevelPanel;
+class PreviewDocument;
 class ProgressGauge;
 class RoundedShape;
 
@@ -155,8 +156,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    class PreviewDocument;
-
     void buildUi();
     void buildPanel();
     void placePortal();
