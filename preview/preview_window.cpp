@@ -1,5 +1,5 @@
-// The preview window: creation and close, the stored state, the
-// install-folder box, the hover highlight, the entries and drops.
+// The preview window: creation and close, the stored state, the handlers of
+// its controls, the font list's entries and drops.
 #include "preview/preview_window.h"
 
 #include "links/link_table.h"
@@ -17,11 +17,13 @@
 #include "platform/window_geometry.h"
 #include "preview/font_details_window.h"
 #include "preview/font_operations.h"
+#include "preview/install_folder_box.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/preview_document.h"
 #include "preview/progress_gauge.h"
+#include "preview/size_row_frame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,12 +50,6 @@
 #include <climits>
 
 namespace gv::preview {
-namespace {
-
-QLineEdit *innerLineEdit(QSpinBox *box) { return box->findChild<QLineEdit *>(); }
-
-} // namespace
-
 PreviewWindow::PreviewWindow()
 {
     setObjectName(QStringLiteral("Prev"));
@@ -78,54 +74,12 @@ PreviewWindow::~PreviewWindow() = default;
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        if (watched == sizeRowShape || watched == fontNameSizeCaption || watched == fileNameSizeCaption ||
-            watched == sampleTextSizeCaption || watched == fontNameSizeBox || watched == fileNameSizeBox ||
-            watched == sampleTextSizeBox || watched == innerLineEdit(fontNameSizeBox) ||
-            watched == innerLineEdit(fileNameSizeBox) || watched == innerLineEdit(sampleTextSizeBox)) {
-            highlightSizeRow();
-        } else if (watched == panel) {
-            // A move that a child passed on is not over the panel's bare face.
-            const auto *move = static_cast<QMouseEvent *>(event);
-            if (!panel->childAt(move->position().toPoint()))
-                unhighlightSizeRow();
-        } else if (watched != installFolderBox->lineEdit() && watched != fontList) {
-            unhighlightSizeRow();
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        if (watched == installFolderBox)
-            onInstallFolderEntered();
-        break;
-    case QEvent::FocusOut:
-        // Its own drop-down (which opens, then takes the focus into its
-        // list) and another window taking the focus are no leaving.
-        if (watched == installFolderBox) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            const QWidget *to = QApplication::focusWidget();
-            const bool intoDropDown = to && to->window() == installFolderBox->view()->window();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !intoDropDown)
-                onInstallFolderLeft();
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (watched == installFolderBox->lineEdit())
-            onInstallFolderDoubleClicked();
-        break;
-    case QEvent::KeyPress:
-        if (watched == fontList) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (!operationRunning())
-                onFontListKeyPressed(key->key(), key->modifiers());
-        }
-        break;
-    case QEvent::Resize:
-        if (watched == panel)
-            m_panelAnchors->apply(panel->size());
-        break;
-    default: break;
+    if (watched == fontList && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!operationRunning())
+            onFontListKeyPressed(key->key(), key->modifiers());
+    } else if (watched == panel && event->type() == QEvent::Resize) {
+        m_panelAnchors->apply(panel->size());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -145,9 +99,6 @@ void PreviewWindow::applyEnabledStates(StateChange when)
 void PreviewWindow::initialize(const std::optional<TableState> &table)
 {
     QTextDocument *preview = previewEdit->document();
-
-    // Earlier versions stored refused folders too, one as an empty line.
-    m_installFolders = usableFolders(loadListFile(settings::kFoldersFileName));
 
     if (table) {
         sampleEdit->setText(table->sampleText);
@@ -184,9 +135,10 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         else
             installFolderBox->setEditText(QString());
     });
-    m_defaultInstallFolder =
-        isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText() : userFontsFolder();
-    showInstallFolders();
+    // Earlier versions stored refused folders too, one as an empty line.
+    installFolderBox->setFolders(usableFolders(loadListFile(settings::kFoldersFileName)),
+                                 isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText()
+                                                                                 : userFontsFolder());
     installFolderBox->lineEdit()->home(false); // the folder's start shows, as in a box without focus
 
     if (sampleEdit->text().isEmpty())
@@ -211,8 +163,8 @@ void PreviewWindow::storeStateAndQuit()
     }
     // Closing the window from inside the box leaves the box as well.
     if (focusWidget() == installFolderBox)
-        onInstallFolderLeft();
-    saveListChanges(settings::kFoldersFileName, m_installFolders);
+        installFolderBox->rememberTypedFolder();
+    saveListChanges(settings::kFoldersFileName, installFolderBox->usedFolders());
     // The opened fonts were loaded for this process alone and go with it.
     // Unlike Remove, the close tells no other program (nothing on disk
     // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
@@ -250,13 +202,6 @@ void PreviewWindow::placePortal()
         banner->setGeometry(places.banner);
 }
 
-void PreviewWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!childAt(event->position().toPoint()))
-        unhighlightSizeRow();
-    QWidget::mouseMoveEvent(event);
-}
-
 void PreviewWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Only the bare background; double-clicks on controls reach here when they pass them on.
@@ -276,44 +221,8 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void PreviewWindow::highlightSizeRow() { sizeRowShape->setPenWidth(2); }
-
-void PreviewWindow::unhighlightSizeRow() { sizeRowShape->setPenWidth(1); }
-
-void PreviewWindow::showInstallFolders()
-{
-    const QString text = installFolderBox->currentText();
-    installFolderBox->clear();
-    installFolderBox->addItems(offeredFolders(m_installFolders, m_defaultInstallFolder));
-    installFolderBox->setEditText(text);
-}
-
-// The operations take the box's text as the folder: "~" is spelled out first.
-void PreviewWindow::expandInstallFolderText()
-{
-    const QString typed = installFolderBox->currentText();
-    const QString folder = expandHomeFolder(typed, QDir::homePath());
-    if (folder != typed)
-        installFolderBox->setEditText(folder);
-}
-
-void PreviewWindow::onInstallFolderEntered() { installFolderBox->view()->setMinimumWidth(250); }
-
-void PreviewWindow::onInstallFolderLeft()
-{
-    expandInstallFolderText();
-    m_installFolders = rememberFolder(m_installFolders, installFolderBox->currentText());
-    showInstallFolders();
-}
-
-void PreviewWindow::onInstallFolderDoubleClicked()
-{
-    const QString folder = shell::chooseFolder(this, QStringLiteral("Choose folder to install fonts"));
-    if (folder.isEmpty())
-        return;
-    installFolderBox->setEditText(folder);
-    onInstallFolderLeft();
-}
+// The operations take the box's text as the folder.
+void PreviewWindow::expandInstallFolderText() { installFolderBox->expandHomeFolder(); }
 
 void PreviewWindow::onShowTableClicked()
 {

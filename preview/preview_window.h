@@ -3,8 +3,10 @@
 // installed, previews them, installs, uninstalls, removes and copies them.
 #include "preview/anchors.h"
 #include "preview/enabled_states.h"
+#include "preview/install_folder_box.h"
 #include "preview/preview_text.h"
 #include "preview/save_preview.h"
+#include "preview/size_row_frame.h"
 
 #include <QList>
 #include <QPoint>
@@ -16,7 +18,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,6 @@ class OperationRunner;
 class BevelPanel;
 class PreviewDocument;
 class ProgressGauge;
-class RoundedShape;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -65,9 +65,9 @@ public:
     QPushButton *removeFontsButton = nullptr;
     QPushButton *installFontsButton = nullptr;
     QPushButton *uninstallFontsButton = nullptr;
-    QComboBox *installFolderBox = nullptr;
+    InstallFolderBox *installFolderBox = nullptr;
     QTextEdit *messagePane = nullptr;
-    RoundedShape *sizeRowShape = nullptr;
+    SizeRowFrame *sizeRowShape = nullptr;
     QPushButton *savePreviewButton = nullptr;
     QLabel *fontNameSizeCaption = nullptr;
     QSpinBox *fontNameSizeBox = nullptr;
@@ -107,11 +107,6 @@ public:
     void storeStateAndQuit();
 
     // Handlers of the window itself.
-    void highlightSizeRow();
-    void unhighlightSizeRow();
-    void onInstallFolderEntered();
-    void onInstallFolderLeft();
-    void onInstallFolderDoubleClicked();
     void onShowTableClicked();
 
     // Opening fonts and the preview text.
@@ -146,7 +141,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -161,7 +155,6 @@ private:
     void placePortal();
     void connectHandlers();
     void applyEnabledStates(StateChange when);
-    void showInstallFolders();
     void expandInstallFolderText();
     void setListTooltip();
     void selectQuietly(int row);
@@ -174,10 +167,6 @@ private:
     std::unique_ptr<OperationRunner> m_runner;
     std::unique_ptr<FontOperations> m_fonts;
     std::function<void()> m_closeTable;
-    // The folders used, most recent first (Folders.qgv), and the folder the
-    // box starts with, which the drop-down always offers.
-    QStringList m_installFolders;
-    QString m_defaultInstallFolder;
 };
 
 } // namespace gv::preview

@@ -17,11 +17,12 @@
 #include "platform/window_geometry.h"
 #include "preview/font_details_window.h"
 #include "preview/font_operations.h"
-#include "preview/install_folders.h"
+#include "preview/install_folder_box.h"
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/preview_document.h"
 #include "preview/progress_gauge.h"
+#include "preview/size_row_frame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -209,7 +210,7 @@ void PreviewWindow::buildPanel()
     };
 
     // Behind the size row, so that the row's controls lie on it.
-    sizeRowShape = new RoundedShape(panel);
+    sizeRowShape = new SizeRowFrame(panel);
     sizeRowShape->setObjectName(QStringLiteral("sizeRowShape"));
     sizeRowShape->setGeometry(8, 178, 665, 34);
 
@@ -243,16 +244,9 @@ void PreviewWindow::buildPanel()
     button(installFontsButton, "installFontsButton", QStringLiteral("Install Fonts"), QRect(208, 93, 96, 25));
     button(uninstallFontsButton, "uninstallFontsButton", QStringLiteral("Uninstall Fonts"), QRect(208, 121, 96, 25));
 
-    installFolderBox = new QComboBox(panel);
+    installFolderBox = new InstallFolderBox(panel);
     installFolderBox->setObjectName(QStringLiteral("installFolderBox"));
     installFolderBox->setGeometry(208, 148, 97, 21);
-    installFolderBox->setEditable(true);
-    installFolderBox->setInsertPolicy(QComboBox::NoInsert);
-    installFolderBox->setFocusPolicy(Qt::ClickFocus);
-    // The list drops down while the user types, and nothing is completed.
-    auto *dropDown = new QCompleter(installFolderBox->model(), installFolderBox);
-    dropDown->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    installFolderBox->setCompleter(dropDown);
 
     messagePane = new QTextEdit(panel);
     messagePane->setObjectName(QStringLiteral("messagePane"));
@@ -343,28 +337,21 @@ void PreviewWindow::connectHandlers()
         }
     }
 
-    // Events that signals do not carry: hover, the box's entering and
-    // leaving, double-clicks and the font list's keys.
-    setMouseTracking(true);
-    const auto watch = [this](QWidget *w) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    };
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             sizeRowShape, fontNameSizeCaption, fileNameSizeCaption, sampleTextSizeCaption, fontNameSizeBox,
-             fileNameSizeBox, sampleTextSizeBox, panel, sampleCaption, openFontsButton, installVirtuallyBox,
-             removeFontsButton, installFontsButton, uninstallFontsButton, showTableButton, sampleEdit})
-        watch(w);
+    // Events that signals do not carry: the pointer over the size row and
+    // elsewhere, and the font list's keys.
+    for (QWidget *w : std::initializer_list<QWidget *>{fontNameSizeCaption, fileNameSizeCaption, sampleTextSizeCaption,
+                                                       fontNameSizeBox, fileNameSizeBox, sampleTextSizeBox})
+        sizeRowShape->watchRowControl(w);
     for (QSpinBox *s : {fontNameSizeBox, fileNameSizeBox, sampleTextSizeBox}) {
         if (QLineEdit *edit = innerLineEdit(s))
-            watch(edit);
+            sizeRowShape->watchRowControl(edit);
     }
-    for (QAbstractScrollArea *area : std::initializer_list<QAbstractScrollArea *>{fontList, messagePane, previewEdit})
-        watch(area->viewport());
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             this, panel, sampleCaption, openFontsButton, installVirtuallyBox, removeFontsButton, installFontsButton,
+             uninstallFontsButton, showTableButton, sampleEdit, fontList->viewport(), messagePane->viewport(),
+             previewEdit->viewport()})
+        sizeRowShape->watchOutsideControl(w);
     fontList->installEventFilter(this);
-    installFolderBox->lineEdit()->installEventFilter(this);
-    // The box is its line edit's focus proxy: focus events reach the box,
-    // which hands them to the line edit past any filter.
-    installFolderBox->installEventFilter(this);
+    panel->installEventFilter(this);
 }
 } // namespace gv::preview
