@@ -22,6 +22,7 @@
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/preview_document.h"
+#include "preview/preview_entries.h"
 #include "preview/progress_gauge.h"
 #include "preview/size_row_frame.h"
 
@@ -282,67 +283,28 @@ void PreviewWindow::selectQuietly(int row)
     fontList->setCurrentRow(row);
 }
 
-// Sets the preview's selection as the start and then the length, so that the
-// preview scrolls the selection's end into view. A length past the end of the
-// text selects up to the end.
-void PreviewWindow::selectPreviewRange(const PreviewText &text, int start, int length)
-{
-    const int end = std::min(start + length, int(text.text().size()));
-    QTextCursor cursor(previewEdit->document());
-    cursor.setPosition(text.toDocument(start));
-    cursor.setPosition(text.toDocument(end), QTextCursor::KeepAnchor);
-    previewEdit->setTextCursor(cursor);
-    previewEdit->ensureCursorVisible();
-}
-
 void PreviewWindow::onFontListClicked()
 {
     const int k = fontList->currentRow();
-    if (k < 0 || k >= openedFonts().size())
-        return;
-    const PreviewText text(*previewEdit->document());
-    const FontEntry &entry = openedFonts().at(k);
-    const TextRange through = entryThroughSample(text, entry, sampleEdit->text());
-    if (!through.found())
-        return;
-    selectPreviewRange(text, through.start, through.length);
-    selectPreviewRange(text, through.start, int(entry.family.size()));
+    if (k >= 0 && k < openedFonts().size())
+        showEntry(*previewEdit, openedFonts().at(k), sampleEdit->text());
 }
-
-namespace {
-
-// Resizes one line kind of every entry and gives the user back the selection.
-void resizeKeepingSelection(QTextEdit *preview, const QList<FontEntry> &entries, const QString &sample,
-                            PreviewLine line, int spinValue)
-{
-    if (entries.isEmpty())
-        return;
-    const QTextCursor kept = preview->textCursor();
-    resizeLines(*preview->document(), entries, sample, line, spinValue);
-    QTextCursor restored(preview->document());
-    restored.setPosition(kept.anchor());
-    restored.setPosition(kept.position(), QTextCursor::KeepAnchor);
-    preview->setTextCursor(restored);
-    preview->ensureCursorVisible();
-}
-
-} // namespace
 
 void PreviewWindow::onFontNameSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName,
+    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName,
                            fontNameSizeBox->value());
 }
 
 void PreviewWindow::onFileNameSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName,
+    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName,
                            fileNameSizeBox->value());
 }
 
 void PreviewWindow::onSampleTextSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText,
+    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText,
                            sampleTextSizeBox->value());
 }
 
@@ -352,16 +314,7 @@ void PreviewWindow::onDeleteFontTriggered()
     if (k < 0 || k >= openedFonts().size())
         return;
     const FontEntry entry = openedFonts().at(k);
-
-    const PreviewText text(*previewEdit->document());
-    const TextRange lines = wholeEntry(text, entry);
-    if (lines.found()) {
-        QTextCursor cut(previewEdit->document());
-        cut.setPosition(text.toDocument(lines.start));
-        cut.setPosition(text.toDocument(lines.start + lines.length), QTextCursor::KeepAnchor);
-        previewEdit->setTextCursor(cut);
-        previewEdit->textCursor().removeSelectedText();
-    }
+    deleteEntryLines(*previewEdit, entry);
 
     m_fonts->takeEntry(k);
     {

@@ -158,7 +158,6 @@ private:
     void expandInstallFolderText();
     void setListTooltip();
     void selectQuietly(int row);
-    void selectPreviewRange(const PreviewText &text, int start, int length);
     PreviewSizes previewSizes() const;
     PreviewDocument *m_previewDocument = nullptr; // previewEdit's, owned by it
     std::unique_ptr<AnchorSet> m_windowAnchors;
