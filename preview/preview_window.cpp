@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "platform/window_geometry.h"
+#include "platform/xdg_folders.h"
 #include "preview/font_details_window.h"
 #include "preview/font_operations.h"
 #include "preview/install_folder_box.h"
