@@ -1,5 +1,6 @@
-// Building the preview window's controls, in the order of its design, and
-// connecting them to their handlers.
+// Building the preview window's controls, back to front (a control created
+// later lies over the earlier ones it meets), and connecting them to their
+// handlers.
 #include "preview/preview_window.h"
 
 #include "links/link_table.h"
@@ -346,10 +347,10 @@ void PreviewWindow::connectHandlers()
         if (QLineEdit *edit = innerLineEdit(s))
             sizeRowShape->watchRowControl(edit);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             this, panel, sampleCaption, openFontsButton, installVirtuallyBox, removeFontsButton, installFontsButton,
-             uninstallFontsButton, showTableButton, sampleEdit, fontList->viewport(), messagePane->viewport(),
-             previewEdit->viewport()})
+    for (QWidget *w : std::initializer_list<QWidget *>{this, panel, sampleCaption, openFontsButton, installVirtuallyBox,
+                                                       removeFontsButton, installFontsButton, uninstallFontsButton,
+                                                       showTableButton, sampleEdit, fontList->viewport(),
+                                                       messagePane->viewport(), previewEdit->viewport()})
         sizeRowShape->watchOutsideControl(w);
     fontList->installEventFilter(this);
     panel->installEventFilter(this);
