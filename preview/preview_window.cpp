@@ -2,7 +2,6 @@
 // its controls, the font list's entries and drops.
 #include "preview/preview_window.h"
 
-#include "links/link_table.h"
 #include "links/portal_links.h"
 #include "links/portal_places.h"
 #include "platform/font_paths.h"
@@ -13,10 +12,8 @@
 #include "platform/registry.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
 #include "platform/window_geometry.h"
 #include "platform/xdg_folders.h"
-#include "preview/font_details_window.h"
 #include "preview/font_operations.h"
 #include "preview/install_folder_box.h"
 #include "preview/install_folders.h"
@@ -27,29 +24,22 @@
 #include "preview/progress_gauge.h"
 #include "preview/size_row_frame.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
-#include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
-#include <climits>
 
 namespace gv::preview {
 PreviewWindow::PreviewWindow()

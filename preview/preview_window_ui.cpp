@@ -5,34 +5,16 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
-#include "links/portal_places.h"
-#include "platform/font_paths.h"
-#include "platform/font_substitutes.h"
-#include "platform/font_table.h"
-#include "platform/ini_file.h"
-#include "platform/list_file.h"
-#include "platform/registry.h"
 #include "platform/seams.h"
-#include "platform/settings.h"
-#include "platform/shell.h"
-#include "platform/window_geometry.h"
 #include "preview/font_details_window.h"
-#include "preview/font_operations.h"
 #include "preview/install_folder_box.h"
-#include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/preview_document.h"
 #include "preview/progress_gauge.h"
 #include "preview/size_row_frame.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QCompleter>
-#include <QDir>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +25,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 #include <climits>
 
 namespace gv::preview {
