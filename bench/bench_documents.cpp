@@ -8,8 +8,8 @@
 #include "documents/preview_bitmap.h"
 #include "documents/preview_page.h"
 #include "documents/rtf_writer.h"
+#include "platform/save_dialog.h"
 #include "preview/preview_text.h"
-#include "preview/save_dialog.h"
 #include "preview/save_preview.h"
 
 #include <QApplication>
@@ -133,9 +133,8 @@ void SavePreview(benchmark::State &state)
     static const char *names[] = {"", "preview.rtf", "preview.doc", "preview.Html", "preview.bmp"};
     const int type = int(state.range(0));
     const QString path = g_dir->path() + QLatin1Char('/') + QLatin1String(names[type]);
-    gv::preview::ScopedSaveDialog dialog([&](QWidget *, const gv::preview::SaveDialogRequest &) {
-        return gv::preview::SaveDialogAnswer{path, type};
-    });
+    gv::ScopedSeams dialog;
+    gv::seams().saveFile = [&](QWidget *, const gv::SaveDialogRequest &) { return gv::SaveDialogAnswer{path, type}; };
     Preview &p = preview();
     gv::preview::PreviewSaver saver;
     for (auto _ : state)

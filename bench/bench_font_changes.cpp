@@ -164,7 +164,6 @@ void Install100(benchmark::State &state)
     gv::ScopedSeams scope;
     gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };
     gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
-    gv::seams().startProcess = [](const QString &, const QStringList &) { return true; };
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     for (auto _ : state) {

@@ -4,10 +4,10 @@
 #include "platform/atomic_file.h"
 #include "platform/platform_error.h"
 #include "platform/shell.h"
+#include "platform/xdg_folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 namespace gv::documents {
 namespace {
@@ -69,8 +69,7 @@ QByteArray fontTablePage(const QString &fontName)
 
 QStringList fontTablePageFolders()
 {
-    return {QCoreApplication::applicationDirPath(),
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/glyphvane")};
+    return {QCoreApplication::applicationDirPath(), userDataFolder() + QStringLiteral("/glyphvane")};
 }
 
 QString writeFontTablePage(const QString &fontName, const QStringList &folders)

@@ -4,6 +4,7 @@
 #include "links/portal_settings.h"
 #include "platform/font_substitutes.h"
 #include "platform/shell.h"
+#include "platform/text_colour.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -23,16 +24,9 @@ const QColor headerColour(255, 223, 255);
 const QColor groupBackground(55, 120, 179);
 const QColor linkColour(216, 210, 255);
 
-void setTextColour(QWidget *w, const QColor &colour)
+QLabel *makeHeader(QWidget *parent, PortalWindow window)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
-QLabel *makeHeader(QWidget *form, PortalWindow window)
-{
-    auto *header = new QLabel(form);
+    auto *header = new QLabel(parent);
     header->setObjectName(u"portalHeader"_s);
     header->setTextFormat(Qt::PlainText);
     header->setText(portalBaseAddress.toString());
@@ -51,10 +45,10 @@ QLabel *makeHeader(QWidget *form, PortalWindow window)
     return header; // no background of its own: the band shows through
 }
 
-ClickableLabel *makeBanner(QWidget *form, PortalWindow window)
+ClickableLabel *makeBanner(QWidget *parent, PortalWindow window)
 {
     initBannerResource();
-    auto *banner = new ClickableLabel(form);
+    auto *banner = new ClickableLabel(parent);
     banner->setPixmap(QPixmap(u":/links/banner.jpg"_s));
     if (window == PortalWindow::CharacterTable) {
         banner->setObjectName(u"banner"_s);
@@ -70,9 +64,9 @@ ClickableLabel *makeBanner(QWidget *form, PortalWindow window)
     return banner;
 }
 
-QGroupBox *makeGroup(QWidget *form, PortalWindow window)
+QGroupBox *makeGroup(QWidget *parent, PortalWindow window)
 {
-    auto *group = new QGroupBox(form);
+    auto *group = new QGroupBox(parent);
     group->setObjectName(u"portalGroup"_s);
     QPalette p = group->palette();
     p.setColor(QPalette::Window, groupBackground);
@@ -130,12 +124,12 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-PortalControls buildPortalLinks(QWidget *form, PortalWindow window)
+PortalControls buildPortalLinks(QWidget *parent, PortalWindow window)
 {
     PortalControls c;
-    c.header = makeHeader(form, window);
-    c.banner = makeBanner(form, window);
-    c.group = makeGroup(form, window);
+    c.header = makeHeader(parent, window);
+    c.banner = makeBanner(parent, window);
+    c.group = makeGroup(parent, window);
     const auto &table = portalLinkTable();
     for (size_t i = 0; i < table.size(); ++i)
         c.texts[i] = makeLink(c.group, table[i], window);

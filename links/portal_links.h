@@ -35,10 +35,10 @@ struct PortalControls {
     std::array<ClickableLabel *, 7> texts{}; // in the order of portalLinkTable()
 };
 
-// Creates the portal elements as children of form, at their places for that window.
+// Creates the portal elements as children of parent, at their places for that window.
 // Call it after making the header band, so the header text lies over the band.
 // The window connects each element's clicked() to its own handler.
-PortalControls buildPortalLinks(QWidget *form, PortalWindow window);
+PortalControls buildPortalLinks(QWidget *parent, PortalWindow window);
 
 // The address a click opens; the banner opens the banner address alone.
 QString portalAddress(PortalLink link, PortalWindow window);

@@ -11,7 +11,7 @@ constexpr int kFirstLeft = 700;
 // The band's right end lies 4 pixels in from the window's.
 constexpr int kBandInset = 4;
 constexpr int kGap = 5;
-const QRect kGroup(0, -3, 205, 66); // its top edge hides above the window, as designed
+const QRect kGroup(0, -3, 205, 66); // its top edge hides above the window: no frame line over the links
 const QRect kBanner(0, 2, 473, 60);
 
 } // namespace

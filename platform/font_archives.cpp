@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/font_paths.h"
+#include "platform/xdg_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -382,13 +383,7 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
     return result;
 }
 
-QString archivesRoot()
-{
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!cache.startsWith(QLatin1Char('/')))
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    return cache + QStringLiteral("/glyphvane/archives");
-}
+QString archivesRoot() { return userCacheFolder() + QStringLiteral("/glyphvane/archives"); }
 
 // ------------------------------------------------------------ private folder
 

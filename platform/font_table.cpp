@@ -3,6 +3,7 @@
 #include "platform/family_list.h"
 #include "platform/fontconfig_fonts.h"
 #include "platform/registry.h"
+#include "platform/xdg_folders.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -48,8 +49,8 @@ constexpr int kWaitSliceMs = 10;
 
 bool haveGuiApplication() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 
-// Every removal makes Qt rebuild its whole font database on next use, so
-// files unloaded since the last notice leave Qt together, at the notice.
+// Files unloaded since the last notice leave Qt together, at the notice: each
+// removal costs a rebuild of Qt's font database (docs/architecture.md).
 void releaseUnloadedFromQt()
 {
     if (table().qtChangesHeld > 0) {

@@ -65,10 +65,9 @@ void broadcast(const QString &folder = QString(), const std::function<void()> &w
 void noticeFromElsewhere();
 
 // While one lives, what the notices would change in Qt's font database
-// waits (files leaving Qt, its rebuild) and happens when the last one goes:
-// each change makes Qt rebuild the database and match every font still laid
-// out again on the next paint, which a window about to drop its fonts need
-// not pay for.
+// waits (files leaving Qt, its rebuild) and happens when the last one goes,
+// so a window about to drop its fonts does not pay for each change
+// (docs/architecture.md, "Qt's font database").
 class QtFontChangesHeld {
 public:
     QtFontChangesHeld();

@@ -4,6 +4,7 @@
 #include "platform/fontconfig_dirs.h"
 #include "platform/fontconfig_fonts.h"
 #include "platform/registry.h"
+#include "platform/xdg_folders.h"
 
 #include <QDir>
 #include <QFileInfo>

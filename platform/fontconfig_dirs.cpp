@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
+#include "platform/xdg_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,14 +355,6 @@ bool fail(QString *reason, const QString &why)
 }
 
 } // namespace
-
-QString userConfigFolder()
-{
-    const QString xdg = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir::homePath() + QStringLiteral("/.config");
-}
 
 QString userConfigDirectory() { return userConfigFolder() + QStringLiteral("/fontconfig/conf.d"); }
 

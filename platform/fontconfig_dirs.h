@@ -15,8 +15,6 @@ namespace gv::fonts::fontconfig {
 
 inline const QString kOwnConfigName = QStringLiteral("90-glyphvane.conf");
 
-// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
-QString userConfigFolder();
 // $XDG_CONFIG_HOME/fontconfig/conf.d
 QString userConfigDirectory();
 // The program's own file in it.

@@ -4,6 +4,7 @@
 #include "platform/file_lock.h"
 #include "platform/platform_error.h"
 #include "platform/registry.h"
+#include "platform/xdg_folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 #include "platform/platform_error.h"
+#include "platform/xdg_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -298,15 +299,5 @@ bool deleteRegistryKey(const QString &path)
 }
 
 QString registryFilePath() { return userDataFolder() + QStringLiteral("/glyphvane/registry"); }
-
-QString userDataFolder()
-{
-    const QString xdg = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir::homePath() + QStringLiteral("/.local/share");
-}
-
-QString userFontsFolder() { return userDataFolder() + QStringLiteral("/fonts"); }
 
 } // namespace gv

@@ -13,6 +13,8 @@
 // it and replaces it under one lock (FileLock, "registry.lock" beside it),
 // so no copy loses a value another wrote. A lock not had in time fails the
 // change as a write that cannot reach the disk does.
+#include "platform/xdg_folders.h"
+
 #include <QString>
 #include <memory>
 
@@ -58,10 +60,5 @@ bool createRegistryKey(const QString &path);
 bool deleteRegistryKey(const QString &path);
 // The file the store lives in.
 QString registryFilePath();
-
-// The user's data folder: $XDG_DATA_HOME, else ~/.local/share.
-QString userDataFolder();
-// The user's fonts folder ($XDG_DATA_HOME/fonts).
-QString userFontsFolder();
 
 } // namespace gv

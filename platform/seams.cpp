@@ -1,6 +1,7 @@
 #include "platform/seams.h"
 
 #include "platform/platform_error.h"
+#include "platform/save_dialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -31,11 +32,9 @@ Seams defaultSeams()
     s.openFiles = [](QWidget *parent, const OpenFilesRequest &r) {
         return QFileDialog::getOpenFileNames(parent, r.title, r.initialDir, r.nameFilters.join(QStringLiteral(";;")));
     };
-    s.startProcess = [](const QString &program, const QStringList &args) {
-        return QProcess::startDetached(program, args);
-    };
     // The desktop's own opener, given the target as one argument (no shell);
     // Qt's opener where xdg-open is missing.
+    s.saveFile = runSaveFileDialog;
     s.shellOpen = [](const QString &target) {
         if (!QProcess::startDetached(QStringLiteral("xdg-open"), {target}))
             QDesktopServices::openUrl(QUrl::fromUserInput(target));

@@ -1,7 +1,7 @@
 #pragma once
 // The places where the program meets the user or the desktop outside its own
-// windows: dialogs, the error box, process starts and shell opens. Tests
-// replace these functions to answer dialogs and observe what was started.
+// windows: dialogs, the error box and the desktop's opener. Tests
+// replace these functions to answer dialogs and observe what was opened.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +16,23 @@ struct OpenFilesRequest {
     QString initialDir;
 };
 
+// What the save dialog is asked and what it answers.
+struct SaveDialogRequest {
+    QStringList nameFilters; // "shown name (pattern)", in type order
+    int typeIndex = 1;       // the type selected when it opens, counted from 1
+    QString fileName;
+    QString initialDir;
+    QString defaultSuffix;
+    // Runs each time the user selects another type (counted from 1) while the
+    // dialog is open; returns the default suffix that type brings.
+    std::function<QString(int typeIndex)> typeChanged;
+};
+
+struct SaveDialogAnswer {
+    QString path;      // full path; empty when cancelled
+    int typeIndex = 0; // the type selected when confirmed
+};
+
 struct Seams {
     // The application's standard error box.
     std::function<void(const QString &message)> showError;
@@ -23,8 +40,8 @@ struct Seams {
     std::function<QString(QWidget *parent, const QString &title)> chooseFolder;
     // Open dialog for several existing files; empty when cancelled.
     std::function<QStringList(QWidget *parent, const OpenFilesRequest &request)> openFiles;
-    // Starts program with args, never through a shell, not waited for.
-    std::function<bool(const QString &program, const QStringList &args)> startProcess;
+    // Save dialog for one file (runSaveFileDialog in save_dialog.h).
+    std::function<SaveDialogAnswer(QWidget *parent, const SaveDialogRequest &request)> saveFile;
     // The desktop's default handler for a file or address.
     std::function<void(const QString &target)> shellOpen;
 };

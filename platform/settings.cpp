@@ -47,12 +47,12 @@ SectionValues tableValues(const TableSection &s)
             {QStringLiteral("Left"), number(s.left)},
             {QStringLiteral("Top"), number(s.top)},
             {QStringLiteral("ActiveFont"), s.activeFont},
-            {QStringLiteral("FontsPoz"), number(s.fontsPoz)},
-            {QStringLiteral("FavFontsPoz"), number(s.favFontsPoz)},
+            {QStringLiteral("FontsPoz"), number(s.fontListRow)},
+            {QStringLiteral("FavFontsPoz"), number(s.favouritesRow)},
             {QStringLiteral("Sample"), s.sample},
             {QStringLiteral("FontSize"), number(s.fontSize)},
             {QStringLiteral("CellSize"), number(s.cellSize)},
-            {QStringLiteral("ScrollerPoz"), number(s.scrollerPoz)},
+            {QStringLiteral("ScrollerPoz"), number(s.tableScroll)},
             {QStringLiteral("ShowTable"), yesNo(s.showTable)}};
 }
 
@@ -142,12 +142,12 @@ TableSection readTableSection(const IniFile &file)
     s.left = number("Left", s.left);
     s.top = number("Top", s.top);
     s.activeFont = ini.readString(kTable, QStringLiteral("ActiveFont"), QString());
-    s.fontsPoz = number("FontsPoz", s.fontsPoz);
+    s.fontListRow = number("FontsPoz", s.fontListRow);
     s.sample = ini.readString(kTable, QStringLiteral("Sample"), s.sample);
     s.fontSize = number("FontSize", s.fontSize);
     s.cellSize = number("CellSize", s.cellSize);
-    s.scrollerPoz = number("ScrollerPoz", s.scrollerPoz);
-    s.favFontsPoz = number("FavFontsPoz", s.favFontsPoz);
+    s.tableScroll = number("ScrollerPoz", s.tableScroll);
+    s.favouritesRow = number("FavFontsPoz", s.favouritesRow);
     s.showTable = ini.readString(kTable, QStringLiteral("ShowTable"), QString()) == kYes;
     sectionsAsRead().insert(sectionRecordName(file, kTable), {text, tableValues(s)});
     return s;

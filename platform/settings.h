@@ -36,12 +36,12 @@ struct TableSection {
     int left = 0;
     int top = 0;
     QString activeFont;
-    int fontsPoz = 0;
-    int favFontsPoz = 0;
+    int fontListRow = 0;
+    int favouritesRow = 0;
     QString sample = QStringLiteral("Type Sample Text Here");
     int fontSize = 32;
     int cellSize = 50;
-    int scrollerPoz = 0;
+    int tableScroll = 0;
     bool showTable = false;
 };
 

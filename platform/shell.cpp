@@ -3,7 +3,6 @@
 #include "platform/seams.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace gv::shell {
@@ -35,15 +34,6 @@ void open(const QString &target)
 {
     if (!target.isEmpty())
         seams().shellOpen(openTarget(target));
-}
-
-void startCommandLine(const QString &commandLine)
-{
-    QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
-        return;
-    const QString program = words.takeFirst();
-    seams().startProcess(program, words);
 }
 
 QString chooseFolder(QWidget *parent, const QString &title) { return seams().chooseFolder(parent, title); }

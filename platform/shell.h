@@ -14,9 +14,6 @@ void open(const QString &target);
 // an existing file as its absolute path, anything else as "http://" + target.
 // An empty target opens nothing.
 QString openTarget(const QString &target);
-// Starts a command line split into words, never through a shell, not waited
-// for; a program that does not exist fails silently.
-void startCommandLine(const QString &commandLine);
 // Folder chooser with a title; empty when cancelled.
 QString chooseFolder(QWidget *parent, const QString &title);
 

@@ -25,8 +25,7 @@ QTextCharFormat previewFormat(const QString &family, int spinValue)
 
 QTextCharFormat surroundingFormat(int spinValue)
 {
-    // Qt searches every installed face for fallbacks of a missing family each
-    // time its font database changes, which Open, Install and Remove all do.
+    // A family the machine has: see "Qt's font database" in docs/architecture.md.
     QTextCharFormat format = previewFormat(fonts::drawableFamily(kPreviewFontFamily), spinValue);
     format.setProperty(documents::kNamedFamilyProperty, kPreviewFontFamily);
     return format;

@@ -48,9 +48,8 @@ QTextCharFormat surroundingFormat(int spinValue);
 
 // The preview's base font, kPreviewFontFamily at the font-name size, set as
 // the document's default: drawn with the family fontconfig matches it to,
-// named kPreviewFontFamily in saved documents. A missing family would make Qt
-// search every installed face for a fallback whenever an empty preview is
-// laid out after a change of its font database.
+// named kPreviewFontFamily in saved documents. A missing family would cost a
+// fallback search after each change of Qt's font database (docs/architecture.md).
 void setPreviewBaseFont(QTextDocument &document, int spinValue);
 
 // The plain text of a document with CR LF line breaks, and the mapping

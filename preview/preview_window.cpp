@@ -1,8 +1,7 @@
-// The preview window: its controls, creation and close, the progress area,
-// the install-folder box, the hover highlight and the window switch.
+// The preview window: creation and close, the stored state, the handlers of
+// its controls, the font list's entries and drops.
 #include "preview/preview_window.h"
 
-#include "links/link_table.h"
 #include "links/portal_links.h"
 #include "links/portal_places.h"
 #include "platform/font_paths.h"
@@ -13,123 +12,36 @@
 #include "platform/registry.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
-#include "platform/shell.h"
 #include "platform/window_geometry.h"
-#include "preview/font_details_window.h"
+#include "platform/xdg_folders.h"
 #include "preview/font_operations.h"
+#include "preview/install_folder_box.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
+#include "preview/preview_document.h"
+#include "preview/preview_entries.h"
 #include "preview/progress_gauge.h"
+#include "preview/size_row_frame.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
-#include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
-#include <climits>
 
 namespace gv::preview {
-namespace {
-
-const QSize kDesignedSize(700, 625);
-// The client area the controls' places were designed for; anchored controls
-// keep their distances to its right and bottom edges.
-const QSize kDesignedClient(692, 598);
-const QSize kDesignedPanel(682, 452);
-
-QFont boldFont(const QWidget *w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    return f;
-}
-
-// A floppy disk for the save button.
-QIcon saveIcon()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(0, 0, 96));
-    p.setBrush(QColor(40, 70, 160));
-    p.drawRect(1, 1, 13, 13);
-    p.setBrush(QColor(230, 230, 230));
-    p.drawRect(4, 1, 7, 5);
-    p.fillRect(9, 2, 2, 3, QColor(40, 70, 160));
-    p.setBrush(Qt::white);
-    p.drawRect(3, 9, 9, 5);
-    return QIcon(pixmap);
-}
-
-QLineEdit *innerLineEdit(QSpinBox *box) { return box->findChild<QLineEdit *>(); }
-
-// The captions were measured in the design font; a wider substitute would
-// run them into the next control, so the font is narrowed until they fit.
-void condenseToFit(QWidget *w, const QString &text, int available)
-{
-    QFont f = w->font();
-    for (int stretch = 100; stretch >= 70; stretch -= 5) {
-        f.setStretch(stretch);
-        if (QFontMetrics(f).horizontalAdvance(text) <= available)
-            break;
-    }
-    w->setFont(f);
-}
-
-} // namespace
-
-// The preview's text. Every line takes the paragraph format of the line it
-// follows, so the first-line indent lives in the document's blocks; a clear
-// (Remove Fonts, Clear List, Uninstall) gives its empty block the indent back.
-class PreviewWindow::PreviewDocument : public QTextDocument {
-public:
-    using QTextDocument::QTextDocument;
-
-    void setFirstLineIndent(qreal pixels)
-    {
-        m_firstLineIndent = pixels;
-        applyFirstLineIndent();
-    }
-
-    void clear() override
-    {
-        QTextDocument::clear();
-        applyFirstLineIndent();
-    }
-
-private:
-    void applyFirstLineIndent()
-    {
-        if (!m_firstLineIndent)
-            return;
-        QTextBlockFormat indent;
-        indent.setTextIndent(*m_firstLineIndent);
-        QTextCursor whole(this);
-        whole.select(QTextCursor::Document);
-        whole.mergeBlockFormat(indent);
-    }
-
-    std::optional<qreal> m_firstLineIndent;
-};
-
 PreviewWindow::PreviewWindow()
 {
     setObjectName(QStringLiteral("Prev"));
@@ -152,327 +64,14 @@ PreviewWindow::PreviewWindow()
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::buildUi()
-{
-    resize(kDesignedClient);
-
-    titleBand = new QLabel(this);
-    titleBand->setObjectName(QStringLiteral("titleBand"));
-    titleBand->setGeometry(2, -2, 686, 68);
-    titleBand->setAutoFillBackground(true);
-    QPalette band = titleBand->palette();
-    band.setColor(QPalette::Window, QColor(62, 0, 62));
-    titleBand->setPalette(band);
-
-    const links::PortalControls portal = links::buildPortalLinks(this, links::PortalWindow::Preview);
-    portalHeader = portal.header;
-    banner = portal.banner;
-    portalGroup = portal.group;
-
-    sampleCaption = new QLabel(QStringLiteral("Sample"), this);
-    sampleCaption->setObjectName(QStringLiteral("sampleCaption"));
-    sampleCaption->setFont(boldFont(this));
-    sampleCaption->move(14, 93);
-    sampleCaption->adjustSize();
-
-    sampleEdit = new QLineEdit(this);
-    sampleEdit->setObjectName(QStringLiteral("sampleEdit"));
-    sampleEdit->setGeometry(64, 87, 623, 21);
-
-    panel = new BevelPanel(this);
-    panel->setObjectName(QStringLiteral("panel"));
-    panel->setGeometry(8, 112, 682, 452);
-    buildPanel();
-
-    previewEdit = new QTextEdit(this);
-    previewEdit->setObjectName(QStringLiteral("previewEdit"));
-    m_previewDocument = new PreviewDocument(previewEdit);
-    previewEdit->setDocument(m_previewDocument);
-    previewEdit->setGeometry(16, 336, 667, 222);
-    previewEdit->setAcceptRichText(true);
-    previewEdit->setTabChangesFocus(true);
-    previewEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    previewEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The selection stays highlighted while another control has the focus.
-    QPalette keepSelection = previewEdit->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        keepSelection.setColor(QPalette::Inactive, role, keepSelection.color(QPalette::Active, role));
-    previewEdit->setPalette(keepSelection);
-
-    showTableButton = new QPushButton(QStringLiteral("Glyph Vane"), this);
-    showTableButton->setObjectName(QStringLiteral("showTableButton"));
-    showTableButton->setGeometry(9, 570, 72, 25);
-    showTableButton->setFocusPolicy(Qt::ClickFocus);
-    showTableButton->setAutoDefault(true);
-
-    // The portal elements lie right of the designed width, above the band.
-    if (banner)
-        banner->raise();
-    if (portalGroup)
-        portalGroup->raise();
-
-    setTabOrder(openFontsButton, fontList);
-    setTabOrder(fontList, removeFontsButton);
-    setTabOrder(removeFontsButton, installFontsButton);
-    setTabOrder(installFontsButton, uninstallFontsButton);
-    setTabOrder(uninstallFontsButton, sampleEdit);
-    setTabOrder(sampleEdit, previewEdit);
-    if (portalGroup)
-        setTabOrder(previewEdit, portalGroup);
-
-    m_windowAnchors = std::make_unique<AnchorSet>(kDesignedClient);
-    m_windowAnchors->add(titleBand, Anchors(Anchor::Left) | Anchor::Top | Anchor::Right);
-    m_windowAnchors->add(sampleEdit, Anchors(Anchor::Left) | Anchor::Top | Anchor::Right);
-    m_windowAnchors->add(panel, kAllSides);
-    m_windowAnchors->add(previewEdit, kAllSides);
-    m_windowAnchors->add(showTableButton, Anchors(Anchor::Left) | Anchor::Bottom);
-    m_panelAnchors = std::make_unique<AnchorSet>(kDesignedPanel);
-    m_panelAnchors->add(messagePane, Anchors(Anchor::Left) | Anchor::Top | Anchor::Right);
-
-    setMinimumSize(700, 400);
-    resize(kDesignedSize);
-    placePortal();
-    move(290, 202);
-}
-
-void PreviewWindow::buildPanel()
-{
-    const auto button = [this](QPushButton *&b, const char *name, const QString &caption, const QRect &r) {
-        b = new QPushButton(caption, panel);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(r);
-        b->setAutoDefault(true);
-    };
-    const auto label = [this](QLabel *&l, const char *name, const QString &caption, QPoint at) {
-        l = new QLabel(caption, panel);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(boldFont(this));
-        l->move(at);
-        l->adjustSize();
-    };
-    const auto spin = [this](QSpinBox *&s, const char *name, int value, const QRect &r) {
-        s = new QSpinBox(panel);
-        s->setObjectName(QLatin1String(name));
-        s->setGeometry(r);
-        s->setRange(INT_MIN, INT_MAX);
-        s->setSingleStep(1);
-        s->setValue(value);
-        s->setFocusPolicy(Qt::ClickFocus);
-        // The arrows change the value; typing does not.
-        if (QLineEdit *edit = innerLineEdit(s))
-            edit->setReadOnly(true);
-    };
-
-    // Behind the size row, so that the row's controls lie on it.
-    sizeRowShape = new RoundedShape(panel);
-    sizeRowShape->setObjectName(QStringLiteral("sizeRowShape"));
-    sizeRowShape->setGeometry(8, 178, 665, 34);
-
-    progressCaption = new QLabel(QStringLiteral("Progress"), panel);
-    progressCaption->setObjectName(QStringLiteral("progressCaption"));
-    progressCaption->setGeometry(8, 136, 193, 13);
-    progressCaption->setAlignment(Qt::AlignCenter);
-    progressCaption->setFont(boldFont(this));
-
-    progressGauge = new ProgressGauge(panel);
-    progressGauge->setObjectName(QStringLiteral("progressGauge"));
-    progressGauge->setGeometry(8, 151, 193, 18);
-
-    // Created after the progress area, so it covers the area's lower part.
-    fontList = new QListWidget(panel);
-    fontList->setObjectName(QStringLiteral("fontList"));
-    fontList->setGeometry(8, 8, 193, 161);
-    fontList->setUniformItemSizes(true);
-    fontList->setContextMenuPolicy(Qt::CustomContextMenu);
-    fontList->setSelectionMode(QAbstractItemView::SingleSelection);
-
-    button(openFontsButton, "openFontsButton", QStringLiteral("Open Fonts"), QRect(207, 7, 96, 25));
-    openFontsButton->setDefault(true);
-
-    installVirtuallyBox = new QCheckBox(QStringLiteral("Install Virtually"), panel);
-    installVirtuallyBox->setObjectName(QStringLiteral("installVirtuallyBox"));
-    installVirtuallyBox->setGeometry(208, 35, 97, 17);
-    installVirtuallyBox->setFocusPolicy(Qt::ClickFocus);
-
-    button(removeFontsButton, "removeFontsButton", QStringLiteral("Remove Fonts"), QRect(208, 55, 96, 25));
-    button(installFontsButton, "installFontsButton", QStringLiteral("Install Fonts"), QRect(208, 93, 96, 25));
-    button(uninstallFontsButton, "uninstallFontsButton", QStringLiteral("Uninstall Fonts"), QRect(208, 121, 96, 25));
-
-    installFolderBox = new QComboBox(panel);
-    installFolderBox->setObjectName(QStringLiteral("installFolderBox"));
-    installFolderBox->setGeometry(208, 148, 97, 21);
-    installFolderBox->setEditable(true);
-    installFolderBox->setInsertPolicy(QComboBox::NoInsert);
-    installFolderBox->setFocusPolicy(Qt::ClickFocus);
-    // The list drops down while the user types, and nothing is completed.
-    auto *dropDown = new QCompleter(installFolderBox->model(), installFolderBox);
-    dropDown->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    installFolderBox->setCompleter(dropDown);
-
-    messagePane = new QTextEdit(panel);
-    messagePane->setObjectName(QStringLiteral("messagePane"));
-    messagePane->setGeometry(312, 8, 361, 161);
-    messagePane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    messagePane->setFocusPolicy(Qt::ClickFocus);
-    messagePane->setTabChangesFocus(true);
-
-    savePreviewButton = new QPushButton(panel);
-    savePreviewButton->setObjectName(QStringLiteral("savePreviewButton"));
-    savePreviewButton->setGeometry(16, 182, 26, 25);
-    savePreviewButton->setIcon(saveIcon());
-    savePreviewButton->setFocusPolicy(Qt::ClickFocus);
-    savePreviewButton->setToolTip(QString());
-
-    label(fontNameSizeCaption, "fontNameSizeCaption", QStringLiteral("Font Name Size"), QPoint(50, 189));
-    spin(fontNameSizeBox, "fontNameSizeBox", 10, QRect(143, 183, 57, 22));
-    label(fileNameSizeCaption, "fileNameSizeCaption", QStringLiteral("Filename Size"), QPoint(210, 189));
-    spin(fileNameSizeBox, "fileNameSizeBox", 10, QRect(292, 183, 57, 22));
-    label(sampleTextSizeCaption, "sampleTextSizeCaption", QStringLiteral("Sample Text Size"), QPoint(359, 189));
-    spin(sampleTextSizeBox, "sampleTextSizeBox", 20, QRect(462, 183, 57, 22));
-    for (const auto &[caption, box] : {std::pair{fontNameSizeCaption, fontNameSizeBox},
-                                       {fileNameSizeCaption, fileNameSizeBox},
-                                       {sampleTextSizeCaption, sampleTextSizeBox}}) {
-        const int room = box->x() - caption->x() - 3;
-        condenseToFit(caption, caption->text(), room);
-        caption->adjustSize();
-        caption->resize(std::min(caption->width(), room), caption->height());
-    }
-    const int indicator =
-        installVirtuallyBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, installVirtuallyBox) +
-        installVirtuallyBox->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, installVirtuallyBox);
-    condenseToFit(installVirtuallyBox, installVirtuallyBox->text(), installVirtuallyBox->width() - indicator - 2);
-
-    listMenu = new QMenu(this);
-    listMenu->setObjectName(QStringLiteral("listMenu"));
-    deleteFontAction = listMenu->addAction(QStringLiteral("Delete Font [Del]"));
-    deleteFontAction->setObjectName(QStringLiteral("deleteFontAction"));
-    clearListAction = listMenu->addAction(QStringLiteral("Clear List (Ctrl+Del)"));
-    clearListAction->setObjectName(QStringLiteral("clearListAction"));
-    saveFontsAction = listMenu->addAction(QStringLiteral("SaveFonts (Ctrl+S)"));
-    saveFontsAction->setObjectName(QStringLiteral("saveFontsAction"));
-    fontDetailsAction = listMenu->addAction(QStringLiteral("Font Details..."));
-    fontDetailsAction->setObjectName(QStringLiteral("fontDetailsAction"));
-}
-
-void PreviewWindow::connectHandlers()
-{
-    // Every trigger goes through an entry point that shows errors; the list's
-    // commands wait while another operation of this window runs.
-    const auto whenIdle = [this](void (PreviewWindow::*handler)()) {
-        return [this, handler] {
-            if (!operationRunning())
-                (this->*handler)();
-        };
-    };
-    connect(openFontsButton, &QPushButton::clicked, this, &PreviewWindow::onOpenFontsClicked);
-    connect(removeFontsButton, &QPushButton::clicked, this, &PreviewWindow::onRemoveFontsClicked);
-    connect(showTableButton, &QPushButton::clicked, this, &PreviewWindow::onShowTableClicked);
-    connect(installFontsButton, &QPushButton::clicked, this, &PreviewWindow::onInstallFontsClicked);
-    connect(uninstallFontsButton, &QPushButton::clicked, this, &PreviewWindow::onUninstallFontsClicked);
-    connect(savePreviewButton, &QPushButton::clicked, this, &PreviewWindow::onSavePreviewClicked);
-    connect(deleteFontAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onDeleteFontTriggered));
-    connect(clearListAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onClearListTriggered));
-    connect(saveFontsAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onSaveFontsRequested));
-    connect(fontList, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { listMenu->popup(fontList->viewport()->mapToGlobal(at)); });
-    connect(fontList, &QListWidget::currentRowChanged, this, &PreviewWindow::onFontListClicked);
-    const auto showCurrentFontDetails = [this] {
-        const int row = fontList->currentRow();
-        if (!operationRunning() && row >= 0 && row < openedFonts().size())
-            reportErrors([&] { showOpenedFontDetails({openedFonts().at(row)}, sampleEdit->text()); });
-    };
-    connect(fontDetailsAction, &QAction::triggered, this, showCurrentFontDetails);
-    connect(fontList, &QListWidget::itemDoubleClicked, this, showCurrentFontDetails);
-    connect(fontNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFontNameSizeChanged);
-    connect(fileNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFileNameSizeChanged);
-    connect(sampleTextSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onSampleTextSizeChanged);
-
-    using links::ClickableLabel;
-    if (banner)
-        connect(banner, &ClickableLabel::clicked, this, &PreviewWindow::onBannerClicked);
-    if (portalGroup) {
-        for (std::size_t i = 0; i < links::portalLinkTable().size(); ++i) {
-            const links::PortalLinkEntry &entry = links::portalLinkTable()[i];
-            if (auto *text = portalGroup->findChild<ClickableLabel *>(QLatin1String(entry.objectName)))
-                connect(text, &ClickableLabel::clicked, this, [this, link = entry.link] { onPortalLinkClicked(link); });
-        }
-    }
-
-    // Events that signals do not carry: hover, the box's entering and
-    // leaving, double-clicks and the font list's keys.
-    setMouseTracking(true);
-    const auto watch = [this](QWidget *w) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    };
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             sizeRowShape, fontNameSizeCaption, fileNameSizeCaption, sampleTextSizeCaption, fontNameSizeBox,
-             fileNameSizeBox, sampleTextSizeBox, panel, sampleCaption, openFontsButton, installVirtuallyBox,
-             removeFontsButton, installFontsButton, uninstallFontsButton, showTableButton, sampleEdit})
-        watch(w);
-    for (QSpinBox *s : {fontNameSizeBox, fileNameSizeBox, sampleTextSizeBox}) {
-        if (QLineEdit *edit = innerLineEdit(s))
-            watch(edit);
-    }
-    for (QAbstractScrollArea *area : std::initializer_list<QAbstractScrollArea *>{fontList, messagePane, previewEdit})
-        watch(area->viewport());
-    fontList->installEventFilter(this);
-    installFolderBox->lineEdit()->installEventFilter(this);
-    // The box is its line edit's focus proxy: focus events reach the box,
-    // which hands them to the line edit past any filter.
-    installFolderBox->installEventFilter(this);
-}
-
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        if (watched == sizeRowShape || watched == fontNameSizeCaption || watched == fileNameSizeCaption ||
-            watched == sampleTextSizeCaption || watched == fontNameSizeBox || watched == fileNameSizeBox ||
-            watched == sampleTextSizeBox || watched == innerLineEdit(fontNameSizeBox) ||
-            watched == innerLineEdit(fileNameSizeBox) || watched == innerLineEdit(sampleTextSizeBox)) {
-            highlightSizeRow();
-        } else if (watched == panel) {
-            // A move that a child passed on is not over the panel's bare face.
-            const auto *move = static_cast<QMouseEvent *>(event);
-            if (!panel->childAt(move->position().toPoint()))
-                unhighlightSizeRow();
-        } else if (watched != installFolderBox->lineEdit() && watched != fontList) {
-            unhighlightSizeRow();
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        if (watched == installFolderBox)
-            onInstallFolderEntered();
-        break;
-    case QEvent::FocusOut:
-        // Its own drop-down (which opens, then takes the focus into its
-        // list) and another window taking the focus are no leaving.
-        if (watched == installFolderBox) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            const QWidget *to = QApplication::focusWidget();
-            const bool intoDropDown = to && to->window() == installFolderBox->view()->window();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !intoDropDown)
-                onInstallFolderLeft();
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (watched == installFolderBox->lineEdit())
-            onInstallFolderDoubleClicked();
-        break;
-    case QEvent::KeyPress:
-        if (watched == fontList) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (!operationRunning())
-                onFontListKeyPressed(key->key(), key->modifiers());
-        }
-        break;
-    case QEvent::Resize:
-        if (watched == panel)
-            m_panelAnchors->apply(panel->size());
-        break;
-    default: break;
+    if (watched == fontList && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!operationRunning())
+            onFontListKeyPressed(key->key(), key->modifiers());
+    } else if (watched == panel && event->type() == QEvent::Resize) {
+        m_panelAnchors->apply(panel->size());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -492,9 +91,6 @@ void PreviewWindow::applyEnabledStates(StateChange when)
 void PreviewWindow::initialize(const std::optional<TableState> &table)
 {
     QTextDocument *preview = previewEdit->document();
-
-    // Earlier versions stored refused folders too, one as an empty line.
-    m_installFolders = usableFolders(loadListFile(settings::kFoldersFileName));
 
     if (table) {
         sampleEdit->setText(table->sampleText);
@@ -531,9 +127,10 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         else
             installFolderBox->setEditText(QString());
     });
-    m_defaultInstallFolder =
-        isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText() : userFontsFolder();
-    showInstallFolders();
+    // Earlier versions stored refused folders too, one as an empty line.
+    installFolderBox->setFolders(usableFolders(loadListFile(settings::kFoldersFileName)),
+                                 isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText()
+                                                                                 : userFontsFolder());
     installFolderBox->lineEdit()->home(false); // the folder's start shows, as in a box without focus
 
     if (sampleEdit->text().isEmpty())
@@ -558,8 +155,8 @@ void PreviewWindow::storeStateAndQuit()
     }
     // Closing the window from inside the box leaves the box as well.
     if (focusWidget() == installFolderBox)
-        onInstallFolderLeft();
-    saveListChanges(settings::kFoldersFileName, m_installFolders);
+        installFolderBox->rememberTypedFolder();
+    saveListChanges(settings::kFoldersFileName, installFolderBox->usedFolders());
     // The opened fonts were loaded for this process alone and go with it.
     // Unlike Remove, the close tells no other program (nothing on disk
     // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
@@ -597,13 +194,6 @@ void PreviewWindow::placePortal()
         banner->setGeometry(places.banner);
 }
 
-void PreviewWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!childAt(event->position().toPoint()))
-        unhighlightSizeRow();
-    QWidget::mouseMoveEvent(event);
-}
-
 void PreviewWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Only the bare background; double-clicks on controls reach here when they pass them on.
@@ -623,44 +213,8 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void PreviewWindow::highlightSizeRow() { sizeRowShape->setPenWidth(2); }
-
-void PreviewWindow::unhighlightSizeRow() { sizeRowShape->setPenWidth(1); }
-
-void PreviewWindow::showInstallFolders()
-{
-    const QString text = installFolderBox->currentText();
-    installFolderBox->clear();
-    installFolderBox->addItems(offeredFolders(m_installFolders, m_defaultInstallFolder));
-    installFolderBox->setEditText(text);
-}
-
-// The operations take the box's text as the folder: "~" is spelled out first.
-void PreviewWindow::expandInstallFolderText()
-{
-    const QString typed = installFolderBox->currentText();
-    const QString folder = expandHomeFolder(typed, QDir::homePath());
-    if (folder != typed)
-        installFolderBox->setEditText(folder);
-}
-
-void PreviewWindow::onInstallFolderEntered() { installFolderBox->view()->setMinimumWidth(250); }
-
-void PreviewWindow::onInstallFolderLeft()
-{
-    expandInstallFolderText();
-    m_installFolders = rememberFolder(m_installFolders, installFolderBox->currentText());
-    showInstallFolders();
-}
-
-void PreviewWindow::onInstallFolderDoubleClicked()
-{
-    const QString folder = shell::chooseFolder(this, QStringLiteral("Choose folder to install fonts"));
-    if (folder.isEmpty())
-        return;
-    installFolderBox->setEditText(folder);
-    onInstallFolderLeft();
-}
+// The operations take the box's text as the folder.
+void PreviewWindow::expandInstallFolderText() { installFolderBox->expandHomeFolder(); }
 
 void PreviewWindow::onShowTableClicked()
 {
@@ -720,67 +274,28 @@ void PreviewWindow::selectQuietly(int row)
     fontList->setCurrentRow(row);
 }
 
-// Sets the preview's selection as the start and then the length, so that the
-// preview scrolls the selection's end into view. A length past the end of the
-// text selects up to the end.
-void PreviewWindow::selectPreviewRange(const PreviewText &text, int start, int length)
-{
-    const int end = std::min(start + length, int(text.text().size()));
-    QTextCursor cursor(previewEdit->document());
-    cursor.setPosition(text.toDocument(start));
-    cursor.setPosition(text.toDocument(end), QTextCursor::KeepAnchor);
-    previewEdit->setTextCursor(cursor);
-    previewEdit->ensureCursorVisible();
-}
-
 void PreviewWindow::onFontListClicked()
 {
     const int k = fontList->currentRow();
-    if (k < 0 || k >= openedFonts().size())
-        return;
-    const PreviewText text(*previewEdit->document());
-    const FontEntry &entry = openedFonts().at(k);
-    const TextRange through = entryThroughSample(text, entry, sampleEdit->text());
-    if (!through.found())
-        return;
-    selectPreviewRange(text, through.start, through.length);
-    selectPreviewRange(text, through.start, int(entry.family.size()));
+    if (k >= 0 && k < openedFonts().size())
+        showEntry(*previewEdit, openedFonts().at(k), sampleEdit->text());
 }
-
-namespace {
-
-// Resizes one line kind of every entry and gives the user back the selection.
-void resizeKeepingSelection(QTextEdit *preview, const QList<FontEntry> &entries, const QString &sample,
-                            PreviewLine line, int spinValue)
-{
-    if (entries.isEmpty())
-        return;
-    const QTextCursor kept = preview->textCursor();
-    resizeLines(*preview->document(), entries, sample, line, spinValue);
-    QTextCursor restored(preview->document());
-    restored.setPosition(kept.anchor());
-    restored.setPosition(kept.position(), QTextCursor::KeepAnchor);
-    preview->setTextCursor(restored);
-    preview->ensureCursorVisible();
-}
-
-} // namespace
 
 void PreviewWindow::onFontNameSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName,
+    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName,
                            fontNameSizeBox->value());
 }
 
 void PreviewWindow::onFileNameSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName,
+    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName,
                            fileNameSizeBox->value());
 }
 
 void PreviewWindow::onSampleTextSizeChanged()
 {
-    resizeKeepingSelection(previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText,
+    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText,
                            sampleTextSizeBox->value());
 }
 
@@ -790,16 +305,7 @@ void PreviewWindow::onDeleteFontTriggered()
     if (k < 0 || k >= openedFonts().size())
         return;
     const FontEntry entry = openedFonts().at(k);
-
-    const PreviewText text(*previewEdit->document());
-    const TextRange lines = wholeEntry(text, entry);
-    if (lines.found()) {
-        QTextCursor cut(previewEdit->document());
-        cut.setPosition(text.toDocument(lines.start));
-        cut.setPosition(text.toDocument(lines.start + lines.length), QTextCursor::KeepAnchor);
-        previewEdit->setTextCursor(cut);
-        previewEdit->textCursor().removeSelectedText();
-    }
+    deleteEntryLines(*previewEdit, entry);
 
     m_fonts->takeEntry(k);
     {

@@ -3,8 +3,10 @@
 // installed, previews them, installs, uninstalls, removes and copies them.
 #include "preview/anchors.h"
 #include "preview/enabled_states.h"
+#include "preview/install_folder_box.h"
 #include "preview/preview_text.h"
 #include "preview/save_preview.h"
+#include "preview/size_row_frame.h"
 
 #include <QList>
 #include <QPoint>
@@ -16,7 +18,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,8 +37,8 @@ namespace gv::preview {
 class FontOperations;
 class OperationRunner;
 class BevelPanel;
+class PreviewDocument;
 class ProgressGauge;
-class RoundedShape;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -64,9 +65,9 @@ public:
     QPushButton *removeFontsButton = nullptr;
     QPushButton *installFontsButton = nullptr;
     QPushButton *uninstallFontsButton = nullptr;
-    QComboBox *installFolderBox = nullptr;
+    InstallFolderBox *installFolderBox = nullptr;
     QTextEdit *messagePane = nullptr;
-    RoundedShape *sizeRowShape = nullptr;
+    SizeRowFrame *sizeRowShape = nullptr;
     QPushButton *savePreviewButton = nullptr;
     QLabel *fontNameSizeCaption = nullptr;
     QSpinBox *fontNameSizeBox = nullptr;
@@ -106,11 +107,6 @@ public:
     void storeStateAndQuit();
 
     // Handlers of the window itself.
-    void highlightSizeRow();
-    void unhighlightSizeRow();
-    void onInstallFolderEntered();
-    void onInstallFolderLeft();
-    void onInstallFolderDoubleClicked();
     void onShowTableClicked();
 
     // Opening fonts and the preview text.
@@ -145,7 +141,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -155,18 +150,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    class PreviewDocument;
-
     void buildUi();
     void buildPanel();
     void placePortal();
     void connectHandlers();
     void applyEnabledStates(StateChange when);
-    void showInstallFolders();
     void expandInstallFolderText();
     void setListTooltip();
     void selectQuietly(int row);
-    void selectPreviewRange(const PreviewText &text, int start, int length);
     PreviewSizes previewSizes() const;
     PreviewDocument *m_previewDocument = nullptr; // previewEdit's, owned by it
     std::unique_ptr<AnchorSet> m_windowAnchors;
@@ -175,10 +166,6 @@ private:
     std::unique_ptr<OperationRunner> m_runner;
     std::unique_ptr<FontOperations> m_fonts;
     std::function<void()> m_closeTable;
-    // The folders used, most recent first (Folders.qgv), and the folder the
-    // box starts with, which the drop-down always offers.
-    QStringList m_installFolders;
-    QString m_defaultInstallFolder;
 };
 
 } // namespace gv::preview

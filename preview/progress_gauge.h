@@ -30,9 +30,9 @@ private:
     static std::size_t figureIndex(QChar ch);
 
     // The percentage's characters, "0" to "9" and "%", drawn once in the
-    // bold font: a repaint then never needs Qt's font database, which every
-    // font handed to Qt discards and rebuilds (every installed face) on its
-    // next use, and the bar repaints once a frame while fonts are handed over.
+    // bold font: a repaint then never needs Qt's font database, which the bar
+    // would rebuild once a frame while fonts are handed over (docs/architecture.md,
+    // "Qt's font database").
     static constexpr char kFigureCharacters[] = "0123456789%";
     static constexpr std::size_t kFigureCount = sizeof(kFigureCharacters) - 1;
     std::array<QImage, kFigureCount> m_figureImages;

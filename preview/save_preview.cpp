@@ -6,8 +6,9 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
+#include "platform/save_dialog.h"
+#include "platform/seams.h"
 #include "platform/settings.h"
-#include "preview/save_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ void PreviewSaver::run(QWidget *dialogParent, QTextEdit *preview, const QList<do
     request.defaultSuffix = defaultExtension();
     request.typeChanged = [](int typeIndex) { return saveFormatName(typeIndex); }; // SaveDialog1TypeChange
 
-    const SaveDialogAnswer answer = saveDialog()(dialogParent, request);
+    const SaveDialogAnswer answer = seams().saveFile(dialogParent, request);
     if (answer.path.isEmpty())
         return;
     if (answer.typeIndex >= 1 && answer.typeIndex <= 4)

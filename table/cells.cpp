@@ -22,9 +22,11 @@ QString cellHint(int k)
     return QStringLiteral("\" %1 \", #%2").arg(character, number);
 }
 
-QRect formGeometry(int k)
+QRect startGeometry(int k)
 {
-    // The form's rows of four; from Item041 on every cell sits at 9, 329.
+    // The first 40 cells start in rows of four, unevenly spaced, overlapping
+    // each other; cells 41 to 224 all start at 9, 329, under the others.
+    // arrangeCells puts every cell in its place once the table is shown.
     struct Row {
         int top;
         std::array<int, 4> lefts;

@@ -1,6 +1,6 @@
 #pragma once
 // The 224 character cells: which character each shows, its hint, and where
-// the window's form puts it before the first arrangement.
+// where it starts before the first arrangement.
 #include <QRect>
 #include <QString>
 
@@ -17,7 +17,7 @@ QString cellText(int k); // the one character U+(31 + k)
 // for the space, four digits from 127 on.
 QString cellHint(int k);
 // Geometry in the table's content before the first arrangement.
-QRect formGeometry(int k);
+QRect startGeometry(int k);
 
 // A size in points as a pixel height at dpi, to the nearest pixel.
 int pointsToPixels(int points, double dpi);

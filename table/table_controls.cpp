@@ -29,7 +29,8 @@ void CharacterCell::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-// Every entry 13 pixels high, as the lists were designed.
+// Every entry 13 pixels high whatever the font, so the 152-pixel lists show
+// the same number of families on every desktop.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -49,13 +50,13 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-int ListBox::itemIndex() const
+int ListBox::selectedRow() const
 {
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void ListBox::setItemIndex(int index)
+void ListBox::setSelectedRow(int index)
 {
     if (index >= 0 && index < count()) {
         setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
@@ -78,24 +79,24 @@ void ListBox::setEntries(const QStringList &entries)
 {
     clear();
     addItems(entries);
-    setItemIndex(-1);
+    setSelectedRow(-1);
 }
 
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return; // a right-click only opens the menu
-    const int before = itemIndex();
+    const int before = selectedRow();
     QListWidget::mousePressEvent(event);
-    if (itemAt(event->position().toPoint()) || itemIndex() != before)
+    if (itemAt(event->position().toPoint()) || selectedRow() != before)
         emit userSelected();
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const int before = itemIndex();
+    const int before = selectedRow();
     QListWidget::mouseMoveEvent(event);
-    if ((event->buttons() & Qt::LeftButton) && itemIndex() != before)
+    if ((event->buttons() & Qt::LeftButton) && selectedRow() != before)
         emit userSelected();
 }
 
@@ -109,9 +110,9 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
-    const int before = itemIndex();
+    const int before = selectedRow();
     QListWidget::keyPressEvent(event);
-    if (itemIndex() != before)
+    if (selectedRow() != before)
         emit userSelected();
 }
 
@@ -122,9 +123,9 @@ void DoubleClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
         emit doubleClicked();
 }
 
-DoubleClickMemo::DoubleClickMemo(QWidget *parent) : QTextEdit(parent) { setAcceptRichText(false); }
+DoubleClickTextEdit::DoubleClickTextEdit(QWidget *parent) : QTextEdit(parent) { setAcceptRichText(false); }
 
-void DoubleClickMemo::mouseDoubleClickEvent(QMouseEvent *event)
+void DoubleClickTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTextEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)

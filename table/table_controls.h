@@ -23,7 +23,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// A list box with one selected entry (itemIndex, -1 for none) that reports
+// A list box with one selected entry (selectedRow, -1 for none) that reports
 // selections made by the user (click, drag, keys) but not programmatic ones,
 // and double-clicks anywhere in it. A right-click does not select.
 class ListBox : public QListWidget {
@@ -31,8 +31,8 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget *parent = nullptr);
 
-    int itemIndex() const;
-    void setItemIndex(int index); // outside the list: nothing selected
+    int selectedRow() const;
+    void setSelectedRow(int index); // outside the list: nothing selected
     QStringList entries() const;
     void setEntries(const QStringList &entries); // nothing selected afterwards
 
@@ -59,11 +59,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
-// A plain-text memo that reports a double-click (the font-name bar).
-class DoubleClickMemo : public QTextEdit {
+// A plain-text box that reports a double-click (the font-name bar).
+class DoubleClickTextEdit : public QTextEdit {
     Q_OBJECT
 public:
-    explicit DoubleClickMemo(QWidget *parent = nullptr);
+    explicit DoubleClickTextEdit(QWidget *parent = nullptr);
 signals:
     void doubleClicked();
 

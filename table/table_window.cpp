@@ -8,13 +8,14 @@
 #include "platform/list_file.h"
 #include "platform/seams.h"
 #include "platform/settings.h"
+#include "platform/text_colour.h"
 #include "platform/window_geometry.h"
 #include "table/cell_layout.h"
 #include "table/charset_samples.h"
 #include "table/font_list_refill.h"
 #include "table/font_lists.h"
-#include "table/form_style.h"
 #include "table/table_controls.h"
+#include "table/table_design.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,9 +29,8 @@
 namespace gv::table {
 namespace {
 
-using form::kFrameHeight;
-using form::kFrameWidth;
-using form::setTextColour;
+using design::kFrameHeight;
+using design::kFrameWidth;
 using links::PortalLink;
 using links::PortalWindow;
 
@@ -44,8 +44,8 @@ TableWindow::TableWindow()
     setWindowTitle(QStringLiteral("Quillmere Glyph Vane (V2)"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(form::kClientWidth, form::kClientHeight);
-    setFont(form::designFont(11));
+    setFixedSize(design::kClientWidth, design::kClientHeight);
+    setFont(design::designFont(11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -84,26 +84,26 @@ void TableWindow::initialize()
     if (!settings::hasStoredState(ini)) {
         sampleEdit->setPlainText(kDefaultSample);
     } else {
-        const QRect fitted = fitToScreens(QPoint(stored.left, stored.top), QSize(stored.width, stored.height),
-                                          QSize(form::kClientWidth + kFrameWidth, form::kClientHeight + kFrameHeight),
-                                          availableScreenAreas());
+        const QRect fitted = fitToScreens(
+            QPoint(stored.left, stored.top), QSize(stored.width, stored.height),
+            QSize(design::kClientWidth + kFrameWidth, design::kClientHeight + kFrameHeight), availableScreenAreas());
         setFixedSize(fitted.width() - kFrameWidth, fitted.height() - kFrameHeight);
         move(fitted.topLeft());
         fontNameBar->setPlainText(stored.activeFont);
-        fontList->setItemIndex(stored.fontsPoz);
+        fontList->setSelectedRow(stored.fontListRow);
         sampleEdit->setPlainText(stored.sample);
         fontSizeBar->setValue(stored.fontSize);
         cellSizeBar->setValue(stored.cellSize);
         // Applied after the creation's own arrangement below, so the
         // position survives a restart.
-        storedScrollPosition = stored.scrollerPoz;
-        favouritesList->setItemIndex(stored.favFontsPoz);
+        storedScrollPosition = stored.tableScroll;
+        favouritesList->setSelectedRow(stored.favouritesRow);
         if (!stored.showTable)
             setTableShown(false);
     }
     fillCells();
-    if (fontList->itemIndex() < 0)
-        fontList->setItemIndex(0);
+    if (fontList->selectedRow() < 0)
+        fontList->setSelectedRow(0);
     if (tableShown())
         arrangeCells();
     if (storedScrollPosition) {
@@ -127,13 +127,13 @@ void TableWindow::storeStateAndQuit()
     state.left = outer.left();
     state.top = outer.top();
     state.activeFont = fontNameBar->toPlainText();
-    state.fontsPoz = fontList->itemIndex();
-    state.favFontsPoz = favouritesList->itemIndex();
+    state.fontListRow = fontList->selectedRow();
+    state.favouritesRow = favouritesList->selectedRow();
     state.sample = sampleText();
     state.fontSize = fontSizeBar->value();
     state.cellSize = cellSizeBar->value();
     // A table never arranged since start-up still holds the stored position.
-    state.scrollerPoz = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : cellTable->verticalPosition();
+    state.tableScroll = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : cellTable->verticalPosition();
     state.showTable = tableShown();
     settings::storeTableClose(ini, state);
     // Another running copy may have changed the list since: its changes stay.
@@ -199,7 +199,7 @@ void TableWindow::applySelectedFont()
 
 void TableWindow::onFontListClicked()
 {
-    if (QListWidgetItem *item = fontList->item(fontList->itemIndex()))
+    if (QListWidgetItem *item = fontList->item(fontList->selectedRow()))
         fontNameBar->setPlainText(item->text());
     setTextColour(fontListCaption, Qt::white);
     setTextColour(favouritesCaption, Qt::black);
@@ -208,7 +208,7 @@ void TableWindow::onFontListClicked()
 
 void TableWindow::onFavouritesClicked()
 {
-    if (QListWidgetItem *item = favouritesList->item(favouritesList->itemIndex()))
+    if (QListWidgetItem *item = favouritesList->item(favouritesList->selectedRow()))
         fontNameBar->setPlainText(item->text());
     setTextColour(fontListCaption, Qt::black);
     setTextColour(favouritesCaption, Qt::white);
@@ -217,7 +217,7 @@ void TableWindow::onFavouritesClicked()
 
 void TableWindow::onFontListDoubleClicked()
 {
-    const int selected = fontList->itemIndex();
+    const int selected = fontList->selectedRow();
     if (selected < 0)
         return;
     const QString name = fontList->item(selected)->text();
@@ -227,13 +227,13 @@ void TableWindow::onFontListDoubleClicked()
 
 void TableWindow::onFavouritesDoubleClicked()
 {
-    const int selected = favouritesList->itemIndex();
+    const int selected = favouritesList->selectedRow();
     if (selected < 0)
         return;
     const int first = indexOfIgnoringCase(favouritesList->entries(), favouritesList->item(selected)->text());
     delete favouritesList->takeItem(first);
     if (first == selected)
-        favouritesList->setItemIndex(-1);
+        favouritesList->setSelectedRow(-1);
 }
 
 void TableWindow::onFontListCaptionDoubleClicked() { fillFontList(); }
@@ -242,7 +242,7 @@ void TableWindow::onFontsChanged()
 {
     const QStringList before = fontList->entries();
     const QModelIndex firstShown = fontList->indexAt(QPoint(0, 0));
-    const ListPlace place{fontList->itemIndex(), firstShown.isValid() ? firstShown.row() : 0};
+    const ListPlace place{fontList->selectedRow(), firstShown.isValid() ? firstShown.row() : 0};
     const QStringList after = sortedAlphabetically(withoutDefaultEntry(fonts::installedFamilies()));
     if (after == before)
         return;
@@ -250,16 +250,16 @@ void TableWindow::onFontsChanged()
     // A family that is gone stays in the name bar and the cells: the user's
     // font is not swapped for another behind their back.
     const ListPlace kept = placeAfterRefill(before, place, after);
-    fontList->setItemIndex(kept.selected);
+    fontList->setSelectedRow(kept.selected);
     if (QListWidgetItem *top = fontList->item(kept.top))
         fontList->scrollToItem(top, QAbstractItemView::PositionAtTop);
 }
 
 void TableWindow::onFavouritesCaptionDoubleClicked()
 {
-    const int selected = favouritesList->itemIndex();
+    const int selected = favouritesList->selectedRow();
     favouritesList->setEntries(sortedAlphabetically(favouritesList->entries()));
-    favouritesList->setItemIndex(selected);
+    favouritesList->setSelectedRow(selected);
 }
 
 void TableWindow::onSampleChanged() { applySelectedFont(); }
@@ -268,7 +268,7 @@ void TableWindow::onShowHideTableTriggered()
 {
     setTableShown(!tableShown());
     // A table hidden since start-up has never been arranged; it is now,
-    // rather than showing the form's overlapping cells.
+    // rather than showing the cells piled at their start places.
     if (tableShown() && !m_cellsArranged)
         arrangeCells();
     applySelectedFont();

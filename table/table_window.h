@@ -25,7 +25,7 @@ namespace gv::table {
 
 class CharacterCell;
 class DoubleClickLabel;
-class DoubleClickMemo;
+class DoubleClickTextEdit;
 class ListBox;
 class ScrollBox;
 class ShapeFrame;
@@ -76,7 +76,7 @@ public:
     QGroupBox *portalGroup = nullptr;
     // The link labels in the order of the link group.
     std::array<gv::links::ClickableLabel *, 7> portalLinks{};
-    DoubleClickMemo *fontNameBar = nullptr;
+    DoubleClickTextEdit *fontNameBar = nullptr;
     ShapeFrame *tableFrame = nullptr;
     ScrollBox *cellTable = nullptr;
     DoubleClickLabel *fontListCaption = nullptr;

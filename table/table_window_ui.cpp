@@ -1,14 +1,16 @@
-// Building the character-table window's controls, in the order of its
-// design, and connecting them to their handlers.
+// Building the character-table window's controls, back to front (a control
+// created later lies over the earlier ones it meets), and connecting them to
+// their handlers.
 #include "table/table_window.h"
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
 #include "platform/font_details.h"
+#include "platform/text_colour.h"
 #include "table/cells.h"
 #include "table/flat_scroll_bar_style.h"
-#include "table/form_style.h"
 #include "table/table_controls.h"
+#include "table/table_design.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -21,8 +23,7 @@
 namespace gv::table {
 namespace {
 
-using form::designFont;
-using form::setTextColour;
+using design::designFont;
 using links::PortalWindow;
 
 template <typename T> T *named(T *widget, const char *name)
@@ -89,7 +90,7 @@ void TableWindow::buildUi()
     portalGroup = portal.group;
     portalLinks = portal.texts;
 
-    fontNameBar = named(new DoubleClickMemo(this), "fontNameBar");
+    fontNameBar = named(new DoubleClickTextEdit(this), "fontNameBar");
     fontNameBar->setGeometry(0, 69, 681, 25);
     QFont barFont = designFont(16, true);
     barFont.setStyleHint(QFont::SansSerif);
@@ -119,13 +120,13 @@ void TableWindow::buildUi()
     installFlatScrollBarStyle(cellTable->verticalScrollBar());
     // The cells inherit their one font from the table's content as they are
     // made, rather than each being handed it and laid out again.
-    QFont cellFont = designFont(form::kCellFontPixels);
+    QFont cellFont = designFont(design::kCellFontPixels);
     cellFont.setStyleStrategy(QFont::NoFontMerging);
     cellTable->content()->setFont(cellFont);
     for (int k = 1; k <= cells::kCellCount; ++k) {
         auto *cell = new CharacterCell(cellTable->content());
         cell->setObjectName(cells::cellName(k));
-        cell->setGeometry(cells::formGeometry(k));
+        cell->setGeometry(cells::startGeometry(k));
         cell->setReadOnly(k != 2); // the "!" cell takes typing
         characterCells[size_t(k - 1)] = cell;
     }
@@ -185,7 +186,6 @@ void TableWindow::buildUi()
         setTextColour(*l.label, grey);
     }
 
-    // The caption sits in the frame's top line, as in the design.
     optionsGroup = named(new CaptionFrameGroupBox(QStringLiteral("Options"), this), "optionsGroup");
     optionsGroup->setGeometry(337, 490, 343, 64);
     fontSizeCaption =
@@ -228,7 +228,7 @@ void TableWindow::connectHandlers()
     connect(fontListCaption, &DoubleClickLabel::doubleClicked, this, &TableWindow::onFontListCaptionDoubleClicked);
     connect(favouritesCaption, &DoubleClickLabel::doubleClicked, this, &TableWindow::onFavouritesCaptionDoubleClicked);
     connect(sampleEdit, &QPlainTextEdit::textChanged, this, &TableWindow::onSampleChanged);
-    connect(fontNameBar, &DoubleClickMemo::doubleClicked, this, &TableWindow::onFontNameBarDoubleClicked);
+    connect(fontNameBar, &DoubleClickTextEdit::doubleClicked, this, &TableWindow::onFontNameBarDoubleClicked);
     connect(fontSizeBar, &QScrollBar::valueChanged, this, &TableWindow::onFontSizeChanged);
     connect(cellSizeBar, &QScrollBar::valueChanged, this, &TableWindow::onCellSizeChanged);
     connect(installFontsButton, &QPushButton::clicked, this, &TableWindow::onInstallFontsClicked);

@@ -1,7 +1,7 @@
 // The preview saved as a BMP picture: size, depth, background, content.
 #include "documents/preview_bitmap.h"
+#include "platform/save_dialog.h"
 #include "platform/seams.h"
-#include "preview/save_dialog.h"
 #include "preview/save_preview.h"
 #include "tests/support/preview_stand_in.h"
 #include "tests/support/test_env.h"
@@ -56,7 +56,8 @@ bool rowsHaveInk(const QImage &image, int from, int to)
 // Saves stand's preview as a bitmap at path; returns the error box's messages.
 QStringList saveBitmap(test::PreviewStandIn &stand, const QString &path)
 {
-    ScopedSaveDialog dialog([&](QWidget *, const SaveDialogRequest &) { return SaveDialogAnswer{path, 4}; });
+    ScopedSeams dialog;
+    gv::seams().saveFile = [&](QWidget *, const SaveDialogRequest &) { return SaveDialogAnswer{path, 4}; };
     ScopedSeams scoped;
     QStringList errors;
     seams().showError = [&](const QString &message) { errors << message; };

@@ -1,8 +1,8 @@
 // A saved Word/RTF preview opened by a real word processor: LibreOffice
 // converts it to flat OpenDocument, whose paragraphs, fonts, sizes and
 // indents are compared with the preview's.
+#include "platform/save_dialog.h"
 #include "platform/seams.h"
-#include "preview/save_dialog.h"
 #include "preview/save_preview.h"
 #include "tests/support/preview_stand_in.h"
 #include "tests/support/test_env.h"
@@ -148,7 +148,8 @@ TEST(RtfInLibreOffice, ThreeFontsShowTheirNamesPathsAndSamples)
     test::PreviewStandIn stand(fonts, sample, {10, 8, 20});
     const QString word = test::workDir() + QStringLiteral("/Preview.doc");
     {
-        ScopedSaveDialog dialog([&](QWidget *, const SaveDialogRequest &) { return SaveDialogAnswer{word, 2}; });
+        ScopedSeams dialog;
+        gv::seams().saveFile = [&](QWidget *, const SaveDialogRequest &) { return SaveDialogAnswer{word, 2}; };
         PreviewSaver saver;
         ASSERT_TRUE(reportErrors([&] { stand.save(saver); }));
     }

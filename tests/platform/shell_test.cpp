@@ -1,4 +1,4 @@
-// Shell open, process start and the other desktop services.
+// Shell open and the other desktop services.
 #include "platform/seams.h"
 #include "platform/shell.h"
 #include "tests/support/test_env.h"
@@ -43,30 +43,6 @@ TEST(Shell, OpenGoesThroughTheSeamAndIgnoresAnEmptyTarget)
     open(QStringLiteral("www.example.com/page"));
     open(QString());
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.example.com/page")});
-}
-
-TEST(Shell, CommandLineIsSplitIntoWordsAndNeverGivenToAShell)
-{
-    ScopedSeams scoped;
-    QList<QStringList> started;
-    seams().startProcess = [&](const QString &program, const QStringList &args) {
-        started << (QStringList{program} + args);
-        return false;
-    };
-    startCommandLine(QStringLiteral("rundll32 user,repaintscreen"));
-    startCommandLine(QStringLiteral("echo a;rm -rf x $(id) `id` | cat"));
-    startCommandLine(QStringLiteral("\"/opt/my app/run\" \"two words\" three"));
-    startCommandLine(QStringLiteral("   "));
-    ASSERT_EQ(started.size(), 3);
-    EXPECT_EQ(started[0], (QStringList{"rundll32", "user,repaintscreen"}));
-    EXPECT_EQ(started[1], (QStringList{"echo", "a;rm", "-rf", "x", "$(id)", "`id`", "|", "cat"}));
-    EXPECT_EQ(started[2], (QStringList{"/opt/my app/run", "two words", "three"}));
-}
-
-TEST(Shell, MissingProgramFailsSilently)
-{
-    startCommandLine(QStringLiteral("glyphvane-no-such-program-anywhere argument"));
-    EXPECT_FALSE(seams().startProcess(QStringLiteral("glyphvane-no-such-program-anywhere"), {}));
 }
 
 TEST(Shell, FolderChooserGetsTheTitleAndGivesItsChoice)

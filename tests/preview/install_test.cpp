@@ -288,7 +288,6 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
     EXPECT_FALSE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
     EXPECT_TRUE(QFile::exists(testFont("plain_alpha_glyph_test.ttf")));
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
-    EXPECT_TRUE(seams.started.isEmpty()) << "no program named after a Windows one is started";
     // The state Remove Fonts leaves, the box enabled again.
     const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), states);
@@ -424,7 +423,6 @@ TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesHappen)
     EXPECT_FALSE(prev->installFolderBox->isEnabled());
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(messageLines(prev).isEmpty());
-    EXPECT_TRUE(seams.started.isEmpty());
     EXPECT_TRUE(prev->installFolderBox->isEnabled());
     EXPECT_FALSE(prev->uninstallFontsButton->isEnabled());
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
@@ -448,7 +446,6 @@ TEST(UninstallFonts, RecordsThatCannotBeReadStopBeforeRemoveFontsAndDeleteNothin
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
     EXPECT_TRUE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
     EXPECT_EQ(prev->fontList->count(), 2); // Remove Fonts did not run
-    EXPECT_TRUE(seams.started.isEmpty());
     // Uninstall can be tried again once the records are mended.
     const std::array<bool, 9> states{false, false, true, false, true, false, true, true, false};
     EXPECT_EQ(enabledStates(prev), states);

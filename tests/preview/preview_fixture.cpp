@@ -24,10 +24,6 @@ PreviewSeams::PreviewSeams()
         folderTitles << title;
         return folderAnswer;
     };
-    s.startProcess = [this](const QString &program, const QStringList &args) {
-        started << (QStringList{program} + args);
-        return true;
-    };
     s.shellOpen = [](const QString &) {};
 }
 

@@ -20,7 +20,6 @@ public:
     QStringList errors;       // messages of the error box
     QStringList folderTitles; // titles the folder chooser was opened with
     QList<OpenFilesRequest> openRequests;
-    QList<QStringList> started; // program and arguments of started processes
 
 private:
     ScopedSeams m_scope;

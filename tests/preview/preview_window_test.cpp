@@ -266,15 +266,15 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxKeepsTheHistoryMostRecentFirst)
         return items;
     };
     prev->installFolderBox->setEditText("/HOME/U/fonts");
-    prev->onInstallFolderLeft();
+    prev->installFolderBox->rememberTypedFolder();
     const QString fonts = gv::userFontsFolder();
     EXPECT_EQ(history(), (QStringList{"/home/u/Fonts", "/srv/fonts", fonts}));
     EXPECT_EQ(prev->installFolderBox->currentText(), "/HOME/U/fonts");
     prev->installFolderBox->setEditText("/opt/new");
-    prev->onInstallFolderLeft();
+    prev->installFolderBox->rememberTypedFolder();
     EXPECT_EQ(history(), (QStringList{"/opt/new", "/home/u/Fonts", "/srv/fonts", fonts}));
     EXPECT_EQ(prev->installFolderBox->currentText(), "/opt/new");
-    prev->onInstallFolderEntered();
+    prev->installFolderBox->widenDropDown();
     EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250);
 }
 
@@ -552,7 +552,7 @@ TEST(PreviewWindow, DoubleClickOnTheInstallFolderBoxChoosesAFolder)
     EXPECT_EQ(folderHistory(prev), QStringList{gv::userFontsFolder()});
 
     seams.folderAnswer = "/picked/folder";
-    prev->onInstallFolderDoubleClicked();
+    prev->installFolderBox->chooseFolder();
     EXPECT_EQ(prev->installFolderBox->currentText(), "/picked/folder");
     EXPECT_EQ(folderHistory(prev), (QStringList{"/picked/folder", gv::userFontsFolder()}));
 }
@@ -566,7 +566,7 @@ TEST(PreviewWindow, CloseWritesOptionsGlobalAndTheFolderList)
     prev->move(10, 20);
     prev->resize(800, 500);
     prev->installFolderBox->setEditText("/opt/fonts");
-    prev->onInstallFolderLeft();
+    prev->installFolderBox->rememberTypedFolder();
     EXPECT_TRUE(prev->close());
     EXPECT_TRUE(seams.errors.isEmpty());
     EXPECT_EQ(readFile(workDir() + "/GlyphVane.conf"),

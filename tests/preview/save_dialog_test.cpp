@@ -1,6 +1,6 @@
 // The real save dialog, driven as a user would: types, default suffix,
 // folder, name, the overwrite prompt and a folder that does not exist.
-#include "preview/save_dialog.h"
+#include "platform/save_dialog.h"
 #include "preview/save_preview.h"
 #include "tests/support/test_env.h"
 

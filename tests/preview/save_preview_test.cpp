@@ -4,8 +4,8 @@
 #include "documents/rtf_writer.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
+#include "platform/save_dialog.h"
 #include "platform/seams.h"
-#include "preview/save_dialog.h"
 #include "preview/save_preview.h"
 #include "tests/support/preview_stand_in.h"
 #include "tests/support/test_env.h"
@@ -33,12 +33,16 @@ struct DialogScript {
     QList<SaveDialogRequest> requests;
     QList<SaveDialogAnswer> answers;
     std::function<void(const SaveDialogRequest &)> whileOpen;
-    ScopedSaveDialog scoped{[this](QWidget *, const SaveDialogRequest &request) {
-        requests << request;
-        if (whileOpen)
-            whileOpen(request);
-        return answers.isEmpty() ? SaveDialogAnswer{} : answers.takeFirst();
-    }};
+    ScopedSeams scoped;
+    DialogScript()
+    {
+        gv::seams().saveFile = [this](QWidget *, const SaveDialogRequest &request) {
+            requests << request;
+            if (whileOpen)
+                whileOpen(request);
+            return answers.isEmpty() ? SaveDialogAnswer{} : answers.takeFirst();
+        };
+    }
 };
 
 struct ErrorBox {

@@ -2,7 +2,7 @@
 // made of the window's own opened-font list, font list and sample text.
 #include "documents/preview_page.h"
 #include "documents/rtf_writer.h"
-#include "preview/save_dialog.h"
+#include "platform/save_dialog.h"
 #include "tests/preview/preview_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -32,10 +32,11 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
     const QString rtf = test::workDir() + QStringLiteral("/preview.rtf");
     QList<SaveDialogAnswer> answers = {{page, 3}, {rtf, 1}};
     QList<QWidget *> parents;
-    ScopedSaveDialog dialog([&](QWidget *parent, const SaveDialogRequest &) {
+    ScopedSeams dialog;
+    gv::seams().saveFile = [&](QWidget *parent, const SaveDialogRequest &) {
         parents << parent;
         return answers.takeFirst();
-    });
+    };
     QTest::mouseClick(prev->savePreviewButton, Qt::LeftButton);
     QTest::mouseClick(prev->savePreviewButton, Qt::LeftButton);
 

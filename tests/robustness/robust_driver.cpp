@@ -287,7 +287,7 @@ int changeAndClose(const QString &window, const QStringList &changes)
             form->fontSizeBar->setValue(value.toInt());
         } else if (prev && what == QLatin1String("folder")) {
             prev->installFolderBox->setEditText(value);
-            prev->onInstallFolderLeft();
+            prev->installFolderBox->rememberTypedFolder();
         } else if (prev && what == QLatin1String("sample-size")) {
             prev->sampleTextSizeBox->setValue(value.toInt());
         } else {

@@ -8,8 +8,8 @@
 #include "platform/font_table.h"
 #include "platform/install_records.h"
 #include "platform/registry.h"
+#include "platform/save_dialog.h"
 #include "preview/preview_window.h"
-#include "preview/save_dialog.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
@@ -53,7 +53,8 @@ QStringList familiesListed(const gv::preview::PreviewWindow *prev)
 // Saves the preview in a type (1 RTF, 2 Word, 3 HTML, 4 BMP) and returns the file's bytes.
 QByteArray save(gv::preview::PreviewWindow *prev, int type, const QString &path)
 {
-    ScopedSaveDialog dialog([&](QWidget *, const SaveDialogRequest &) { return SaveDialogAnswer{path, type}; });
+    ScopedSeams dialog;
+    gv::seams().saveFile = [&](QWidget *, const SaveDialogRequest &) { return SaveDialogAnswer{path, type}; };
     prev->onSavePreviewClicked();
     return test::readFile(path);
 }

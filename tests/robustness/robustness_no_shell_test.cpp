@@ -1,5 +1,5 @@
-// No shell anywhere: the browser, the font cache refresh and the repaint
-// command get a hostile path or address as exactly one argument that no
+// No shell anywhere: the browser and the font cache refresh get a hostile
+// path or address as exactly one argument that no
 // program can take for an option, and nothing in it runs. Fake programs
 // first on PATH record the arguments they receive.
 #include "platform/font_table.h"
@@ -119,13 +119,6 @@ TEST(NoShell, TheBrowserGetsEachAddressOrPathAsOneArgument)
         }
     }
     EXPECT_FALSE(anythingRan());
-}
-
-TEST(NoShell, TheRepaintCommandIsOneProgramWithOneArgument)
-{
-    FakePrograms fake({QStringLiteral("rundll32")});
-    shell::startCommandLine(QStringLiteral("rundll32 user,repaintscreen"));
-    EXPECT_EQ(fake.calls(1), (QList<QStringList>{{QStringLiteral("rundll32"), QStringLiteral("user,repaintscreen")}}));
 }
 
 // The font cache refresh after Install and Uninstall Fonts names the install

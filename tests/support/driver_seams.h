@@ -1,7 +1,7 @@
 #pragma once
 // Seams for the helper programs the tests start: an error box ends the
 // program with status 3 and its message on stderr, and nothing leaves the
-// scratch folder (no browser, no repaint command).
+// scratch folder (no browser).
 #include "platform/seams.h"
 
 #include <QString>
@@ -17,7 +17,6 @@ inline void useDriverSeams()
         std::fprintf(stderr, "error box: %s\n", qPrintable(message));
         std::exit(3);
     };
-    seams().startProcess = [](const QString &, const QStringList &) { return true; };
     seams().shellOpen = [](const QString &) {};
 }
 

@@ -49,7 +49,7 @@ TEST(Cells, FormGeometryBeforeTheFirstArrangement)
         {224, {9, 329, 50, 50}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(formGeometry(c.k), c.rect) << c.k;
+        EXPECT_EQ(startGeometry(c.k), c.rect) << c.k;
 }
 
 TEST(Cells, PointsToPixelsRoundsToTheNearestPixel)

@@ -63,7 +63,7 @@ QString topFamily(const ListBox *list) { return list->indexAt(QPoint(0, 0)).data
 
 QString selectedFamily(const ListBox *list)
 {
-    return list->itemIndex() >= 0 ? list->item(list->itemIndex())->text() : QString();
+    return list->selectedRow() >= 0 ? list->item(list->selectedRow())->text() : QString();
 }
 
 } // namespace
@@ -111,7 +111,7 @@ TEST(FontListRefill, ANoticeRefillsTheListKeepingSelectionAndScroll)
     ASSERT_TRUE(QFile::remove(fonts + "/plain_delta_glyph_test.ttf"));
     ASSERT_TRUE(notices.wait(kPatienceMs));
     EXPECT_EQ(itemIndexOf(list, "Delta Glyph Test"), -1);
-    EXPECT_EQ(list->itemIndex(), -1);
+    EXPECT_EQ(list->selectedRow(), -1);
     EXPECT_EQ(form->fontNameBar->toPlainText(), "Delta Glyph Test");
     EXPECT_EQ(form->favouritesList->entries(), QStringList{"Delta Glyph Test"});
     EXPECT_EQ(topFamily(list), "Beta Glyph Test");
@@ -119,5 +119,5 @@ TEST(FontListRefill, ANoticeRefillsTheListKeepingSelectionAndScroll)
     // The double-click refill is as before: it selects nothing and starts at the top.
     clickEntry(list, itemIndexOf(list, "Gamma Glyph Test"));
     QTest::mouseDClick(form->fontListCaption, Qt::LeftButton);
-    EXPECT_EQ(list->itemIndex(), -1);
+    EXPECT_EQ(list->selectedRow(), -1);
 }

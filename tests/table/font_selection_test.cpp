@@ -186,9 +186,9 @@ TEST(FontSelection, DoubleClickOnTheFontListAddsANewFavouriteOnce)
     EXPECT_EQ(form->favouritesList->entries(), QStringList{"dejavu serif"});
     doubleClickEntry(form->fontList, itemIndexOf(form->fontList, QStringLiteral("DejaVu Sans")));
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"dejavu serif", "DejaVu Sans"}));
-    EXPECT_EQ(form->favouritesList->itemIndex(), 0);
+    EXPECT_EQ(form->favouritesList->selectedRow(), 0);
 
-    form->fontList->setItemIndex(-1);
+    form->fontList->setSelectedRow(-1);
     form->onFontListDoubleClicked();
     EXPECT_EQ(form->favouritesList->count(), 2);
 }
@@ -200,14 +200,14 @@ TEST(FontSelection, DoubleClickOnAFavouriteRemovesTheFirstMatch)
     gv::table::TableWindow *form = shownTableWindow();
 
     // The same name stands earlier: that one goes, the selection stays on "B".
-    form->favouritesList->setItemIndex(2);
+    form->favouritesList->setSelectedRow(2);
     form->onFavouritesDoubleClicked();
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"A", "B", "DejaVu Serif"}));
-    EXPECT_EQ(form->favouritesList->itemIndex(), 1);
+    EXPECT_EQ(form->favouritesList->selectedRow(), 1);
 
     doubleClickEntry(form->favouritesList, 2);
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"A", "B"}));
-    EXPECT_EQ(form->favouritesList->itemIndex(), -1);
+    EXPECT_EQ(form->favouritesList->selectedRow(), -1);
     // The removed family stays the current font.
     EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(cellsUse(form, QStringLiteral("DejaVu Serif")));
@@ -219,7 +219,7 @@ TEST(FontSelection, DoubleClickOnAnEmptyFavouritesListDoesNothing)
     gv::table::TableWindow *form = shownTableWindow();
     QTest::mouseDClick(form->favouritesList->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(form->favouritesList->count(), 0);
-    EXPECT_EQ(form->favouritesList->itemIndex(), -1);
+    EXPECT_EQ(form->favouritesList->selectedRow(), -1);
 }
 
 TEST(FontSelection, SortingTheFavouritesOnceKeepsTheSelectedPosition)
@@ -229,8 +229,8 @@ TEST(FontSelection, SortingTheFavouritesOnceKeepsTheSelectedPosition)
     gv::table::TableWindow *form = shownTableWindow();
     QTest::mouseDClick(form->favouritesCaption, Qt::LeftButton);
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"alpha", "Beta", "zeta"}));
-    EXPECT_EQ(form->favouritesList->itemIndex(), 0);
-    form->fontList->setItemIndex(itemIndexOf(form->fontList, QStringLiteral("DejaVu Sans")));
+    EXPECT_EQ(form->favouritesList->selectedRow(), 0);
+    form->fontList->setSelectedRow(itemIndexOf(form->fontList, QStringLiteral("DejaVu Sans")));
     form->onFontListDoubleClicked();
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"alpha", "Beta", "zeta", "DejaVu Sans"}));
 }
@@ -267,7 +267,7 @@ TEST(FontSelection, RefillingTheFontListShowsNewFamiliesAndSelectsNothing)
     QTest::mouseDClick(form->fontListCaption, Qt::LeftButton);
     EXPECT_GE(itemIndexOf(form->fontList, QStringLiteral("zzzz Glyph Test")), 0);
     EXPECT_EQ(itemIndexOf(form->fontList, QStringLiteral("Default")), -1);
-    EXPECT_EQ(form->fontList->itemIndex(), -1);
+    EXPECT_EQ(form->fontList->selectedRow(), -1);
     EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(textColour(form->fontListCaption), QColor(Qt::white));
     gv::fonts::unload(path);

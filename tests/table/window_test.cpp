@@ -280,9 +280,9 @@ TEST(TableWindow, RightClickOpensTheWindowsMenuOnCellsListsAndLabels)
     form->contextMenu->close();
 
     // A right-click in a list opens the menu without selecting anything.
-    const int before = form->fontList->itemIndex();
+    const int before = form->fontList->selectedRow();
     rightClick(form->fontList->viewport(), form->fontList->visualItemRect(form->fontList->item(1)).center());
-    EXPECT_EQ(form->fontList->itemIndex(), before);
+    EXPECT_EQ(form->fontList->selectedRow(), before);
     EXPECT_TRUE(form->contextMenu->isVisible());
     form->contextMenu->close();
 
@@ -307,7 +307,7 @@ TEST(TableWindow, FirstRunShowsTheInstalledFamiliesAndTheDefaults)
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(form->fontList->entries(), expected);
     EXPECT_EQ(gv::table::indexOfIgnoringCase(form->fontList->entries(), QStringLiteral("Default")), -1);
-    EXPECT_EQ(form->fontList->itemIndex(), 0);
+    EXPECT_EQ(form->fontList->selectedRow(), 0);
     EXPECT_TRUE(form->fontNameBar->toPlainText().isEmpty());
     EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
     for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
@@ -344,12 +344,12 @@ TEST(TableWindow, RestoresEveryStoredKey)
     EXPECT_EQ(form->size(), QSize(791, 672));
     EXPECT_EQ(form->pos(), QPoint(10, 20));
     EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(form->fontList->itemIndex(), 1);
+    EXPECT_EQ(form->fontList->selectedRow(), 1);
     EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Hello"));
     EXPECT_EQ(form->fontSizeBar->value(), 24);
     EXPECT_EQ(form->cellSizeBar->value(), 32);
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "Alpha"}));
-    EXPECT_EQ(form->favouritesList->itemIndex(), 1);
+    EXPECT_EQ(form->favouritesList->selectedRow(), 1);
     EXPECT_TRUE(form->tableShown());
     EXPECT_EQ(form->characterCells[0]->font().pixelSize(), gv::table::cells::pointsToPixels(24, form->logicalDpiY()));
     // Arranged at 32 after 50 by the bar, then at 32 after 32 by the creation.
@@ -419,8 +419,8 @@ TEST(TableWindow, StoredValuesOutsideTheControlsRanges)
         gv::table::TableWindow *form = gv::app::createTableWindow();
         EXPECT_EQ(form->fontSizeBar->value(), c.fontSize) << c.settings;
         EXPECT_EQ(form->cellSizeBar->value(), c.cellSize) << c.settings;
-        EXPECT_EQ(form->fontList->itemIndex(), c.fontsPoz) << c.settings;
-        EXPECT_EQ(form->favouritesList->itemIndex(), c.favPoz) << c.settings;
+        EXPECT_EQ(form->fontList->selectedRow(), c.fontsPoz) << c.settings;
+        EXPECT_EQ(form->favouritesList->selectedRow(), c.favPoz) << c.settings;
         EXPECT_EQ(form->sampleEdit->toPlainText(), QLatin1String(c.sample)) << c.settings;
         EXPECT_EQ(form->tableShown(), c.shown) << c.settings;
         gv::app::destroyWindows();
@@ -441,7 +441,7 @@ TEST(TableWindow, InstalledWithoutItsSectionGetsTheDefaultsAndAHiddenTable)
     EXPECT_EQ(form->favouritesList->count(), 0);
     // Nothing arranged a hidden table at cell size 50: the form's geometry stays.
     for (int k = 1; k <= 224; ++k)
-        EXPECT_EQ(form->characterCells[size_t(k - 1)]->geometry(), gv::table::cells::formGeometry(k)) << k;
+        EXPECT_EQ(form->characterCells[size_t(k - 1)]->geometry(), gv::table::cells::startGeometry(k)) << k;
 }
 
 TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
@@ -462,7 +462,7 @@ TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
         writeFile(QStringLiteral("FavFonts.qgv"), favourites);
         gv::table::TableWindow *form = gv::app::createTableWindow();
         EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "École", "Alpha"})) << settings;
-        EXPECT_EQ(form->favouritesList->itemIndex(), selected) << settings;
+        EXPECT_EQ(form->favouritesList->selectedRow(), selected) << settings;
         EXPECT_TRUE(form->close()) << settings;
         EXPECT_EQ(readFile(QStringLiteral("FavFonts.qgv")), favourites) << settings;
         gv::app::destroyWindows();
@@ -505,9 +505,9 @@ TEST(TableWindow, StateSurvivesARestart)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
     form->fontNameBar->setPlainText(QStringLiteral("Some Family"));
-    form->fontList->setItemIndex(form->fontList->count() - 1);
+    form->fontList->setSelectedRow(form->fontList->count() - 1);
     form->favouritesList->addItems({"B", "A"});
-    form->favouritesList->setItemIndex(1);
+    form->favouritesList->setSelectedRow(1);
     form->sampleEdit->setPlainText(QStringLiteral("Sample"));
     form->fontSizeBar->setValue(24);
     // Cell size 50 as at start: the stored scroll position must survive anyway.
@@ -519,9 +519,9 @@ TEST(TableWindow, StateSurvivesARestart)
 
     form = gv::app::createTableWindow();
     EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("Some Family"));
-    EXPECT_EQ(form->fontList->itemIndex(), form->fontList->count() - 1);
+    EXPECT_EQ(form->fontList->selectedRow(), form->fontList->count() - 1);
     EXPECT_EQ(form->favouritesList->entries(), (QStringList{"B", "A"}));
-    EXPECT_EQ(form->favouritesList->itemIndex(), 1);
+    EXPECT_EQ(form->favouritesList->selectedRow(), 1);
     EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Sample"));
     EXPECT_EQ(form->fontSizeBar->value(), 24);
     EXPECT_FALSE(form->tableShown());

@@ -1,14 +1,11 @@
 #pragma once
-// The character-table window's design values shared by its building and its
-// handlers.
+// The character-table window's fixed sizes and fonts, shared by its building
+// (table_window_ui.cpp) and its handlers (table_window.cpp).
 #include "platform/font_substitutes.h"
 
-#include <QColor>
 #include <QFont>
-#include <QPalette>
-#include <QWidget>
 
-namespace gv::table::form {
+namespace gv::table::design {
 
 using fonts::designFont;
 
@@ -21,11 +18,4 @@ inline constexpr int kFrameWidth = 9;
 inline constexpr int kFrameHeight = 28;
 inline constexpr int kCellFontPixels = 43; // 32 points at 96 pixels per inch
 
-inline void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    w->setPalette(pal);
-}
-
-} // namespace gv::table::form
+} // namespace gv::table::design

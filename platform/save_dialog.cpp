@@ -1,11 +1,11 @@
-#include "preview/save_dialog.h"
+#include "platform/save_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace gv::preview {
+namespace gv {
 
 QStringList nameFiltersFromPairs(const QString &pairs)
 {
@@ -68,10 +68,4 @@ SaveDialogAnswer runSaveFileDialog(QWidget *parent, const SaveDialogRequest &req
     }
 }
 
-SaveDialogFunction &saveDialog()
-{
-    static SaveDialogFunction live = runSaveFileDialog;
-    return live;
-}
-
-} // namespace gv::preview
+} // namespace gv
