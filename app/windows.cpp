@@ -6,7 +6,6 @@
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 
-
 namespace gv::app {
 namespace {
 

@@ -59,8 +59,7 @@ Discovery discoverFamily(const QString &path, const fonts::fontconfig::FileFaces
 {
     Discovery result;
     if (!file.families.isEmpty()) {
-        const QStringList after =
-            fonts::mergeFamilies(installed.families, fonts::sortedUniqueFamilies(file.families));
+        const QStringList after = fonts::mergeFamilies(installed.families, fonts::sortedUniqueFamilies(file.families));
         result = compareSnapshots(installed.families, after);
         result.style = file.firstStyle;
         if (result.outcome != Discovery::Outcome::SameCount)

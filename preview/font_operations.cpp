@@ -304,7 +304,7 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
     const QString face = faceName(entry);
     const auto notInstalled = [&](const QString &why) {
         emit channel.message(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
-                               folder + QStringLiteral(": ") + why + kCrLf);
+                             folder + QStringLiteral(": ") + why + kCrLf);
     };
     // An empty box or a relative path would resolve against the working
     // directory (for root, "/"): the font would land wherever that is.
@@ -450,8 +450,9 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     };
     switch (removal.outcome) {
     case installs::Removal::NoRecord:
-        emit channel.message(fileName + QStringLiteral(" not uninstalled as ") + face + QStringLiteral(" from folder ") +
-                             folder + QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
+        emit channel.message(fileName + QStringLiteral(" not uninstalled as ") + face +
+                             QStringLiteral(" from folder ") + folder +
+                             QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
         break;
     case installs::Removal::NotCopied:
         kept(QStringLiteral("it was in the folder before Glyph Vane installed it"));
