@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSemaphore>
 #include <QThread>
 #include <memory>
 
@@ -21,6 +22,13 @@ void JobChannel::onWindowThread(std::function<void()> step)
             }
         },
         Qt::QueuedConnection);
+}
+
+void JobChannel::waitForWindowThread()
+{
+    QSemaphore done;
+    QMetaObject::invokeMethod(this, [&done] { done.release(); }, Qt::QueuedConnection);
+    done.acquire();
 }
 
 void JobChannel::fail(std::exception_ptr failure)

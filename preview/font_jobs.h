@@ -25,6 +25,10 @@ public:
     // step that throws ends the job: later steps are skipped and runJob
     // throws its exception.
     void onWindowThread(std::function<void()> step);
+    // Waits on the worker until everything sent so far has run on the
+    // window's thread (and what those deliveries started there, a handler of
+    // a message included): the next file is touched only after that.
+    void waitForWindowThread();
     // True once a step threw: the worker may stop early.
     bool failed() const { return m_failed.load(); }
 

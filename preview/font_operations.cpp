@@ -283,8 +283,11 @@ void FontOperations::installFonts()
                     broadcastFromWorker(target.folder, channel);
             };
             try {
-                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i)
+                // Each file's load and line are the window's before the next file is staged.
+                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
                     stopped = !installEntry(i, entries.at(i), target, channel);
+                    channel.waitForWindowThread();
+                }
             } catch (...) {
                 tell();
                 throw;
@@ -407,8 +410,10 @@ void FontOperations::uninstallFonts()
         runJob(channel, [&] {
             // Told once, after the last entry, as Install does.
             try {
-                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i)
+                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
                     stopped = !uninstallEntry(entries.at(i), folder, channel);
+                    channel.waitForWindowThread();
+                }
             } catch (...) {
                 broadcastFromWorker(folder, channel);
                 throw;
