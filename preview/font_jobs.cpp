@@ -27,7 +27,8 @@ void JobChannel::onWindowThread(std::function<void()> step)
 void JobChannel::waitForWindowThread()
 {
     QSemaphore done;
-    QMetaObject::invokeMethod(this, [&done] { done.release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&done] { done.release(); }, Qt::QueuedConnection);
     done.acquire();
 }
 
