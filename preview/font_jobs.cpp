@@ -8,28 +8,61 @@
 
 namespace gv::preview {
 
-void JobChannel::onWindowThread(std::function<void()> step)
+void JobChannel::sendProgress(const QString &caption, int processed, int total)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, step = std::move(step)] {
-            if (m_failure)
-                return;
-            try {
-                step();
-            } catch (...) {
-                fail(std::current_exception());
-            }
-        },
-        Qt::QueuedConnection);
+    send({[this, caption, processed, total] { emit progress(caption, processed, total); }});
 }
+
+void JobChannel::sendMessage(const QString &text)
+{
+    send({[this, text] { emit message(text); }});
+}
+
+void JobChannel::onWindowThread(std::function<void()> step) { send({std::move(step)}); }
 
 void JobChannel::waitForWindowThread()
 {
     QSemaphore done;
-    QMetaObject::invokeMethod(
-        this, [&done] { done.release(); }, Qt::QueuedConnection);
+    send({[&done] { done.release(); }, true});
     done.acquire();
+}
+
+void JobChannel::send(Item item)
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_items.push_back(std::move(item));
+    if (!std::exchange(m_slicePosted, true))
+        QMetaObject::invokeMethod(this, &JobChannel::takeSlice, Qt::QueuedConnection);
+}
+
+void JobChannel::takeSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        Item item;
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_items.empty()) {
+                m_slicePosted = false;
+                return;
+            }
+            if (slice.elapsed() >= kSliceMs) {
+                // Behind whatever the window has to do meanwhile (input, a repaint).
+                QMetaObject::invokeMethod(this, &JobChannel::takeSlice, Qt::QueuedConnection);
+                return;
+            }
+            item = std::move(m_items.front());
+            m_items.pop_front();
+        }
+        if (m_failure && !item.evenAfterFailure)
+            continue;
+        try {
+            item.run();
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    }
 }
 
 void JobChannel::fail(std::exception_ptr failure)
@@ -49,8 +82,8 @@ void runJob(JobChannel &channel, const std::function<void()> &work)
         } catch (...) {
             workFailure = std::current_exception();
         }
-        // Queued behind every step the work sent.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        // Taken after everything the work sent.
+        channel.send({[&loop] { loop.quit(); }, true});
     }));
     worker->start();
     loop.exec();

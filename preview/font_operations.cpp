@@ -151,13 +151,13 @@ int FontOperations::readChosen(const QStringList &chosen)
         // An archive stands for the fonts in it, extracted into this process's folder.
         files = fonts::archives::expandArchives(chosen);
         for (const QString &line : files.messages)
-            emit channel.message(line + kCrLf);
+            channel.sendMessage(line + kCrLf);
         const auto total = int(files.files.size());
-        emit channel.progress(QStringLiteral("Reading Fonts"), 0, total);
+        channel.sendProgress(QStringLiteral("Reading Fonts"), 0, total);
         for (int i = 0; i < total && !channel.failed(); ++i) {
             const QString &path = files.files.at(i);
             const Discovery found = discoverFamily(path, fonts::fontconfig::facesOfFile(path), installed);
-            emit channel.progress(QStringLiteral("Reading Fonts"), i + 1, total);
+            channel.sendProgress(QStringLiteral("Reading Fonts"), i + 1, total);
             channel.onWindowThread([this, path, shownPath = files.extracted.value(path).shownPath, found] {
                 takeDiscovery(path, shownPath, found);
             });
@@ -175,8 +175,8 @@ void FontOperations::rememberOpenFolder(IniFile &ini, const QString &folder)
         try {
             settings::writeInitialOpenDir(ini, folder);
         } catch (const PlatformError &error) {
-            emit channel.message(QStringLiteral("The folder of the opened fonts is not remembered: ") +
-                                 error.message() + kCrLf);
+            channel.sendMessage(QStringLiteral("The folder of the opened fonts is not remembered: ") + error.message() +
+                                kCrLf);
         }
     });
 }
@@ -306,8 +306,8 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
     const QString destination = pathInFolder(folder, fileName);
     const QString face = faceName(entry);
     const auto notInstalled = [&](const QString &why) {
-        emit channel.message(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
-                             folder + QStringLiteral(": ") + why + kCrLf);
+        channel.sendMessage(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
+                            folder + QStringLiteral(": ") + why + kCrLf);
     };
     // An empty box or a relative path would resolve against the working
     // directory (for root, "/"): the font would land wherever that is.
@@ -389,7 +389,7 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
                     .arg(target.othersShown == 1 ? QString() : QStringLiteral("s"));
         target.othersShown = 0;
     }
-    emit channel.message(line + kCrLf);
+    channel.sendMessage(line + kCrLf);
     return true;
 }
 
@@ -446,18 +446,17 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
         removal = installs::forgetAndDelete(installed, files::deleteFile);
     } catch (const PlatformError &error) {
         loadAgain();
-        emit channel.message(installed + QStringLiteral(" not removed as font ") + face + QStringLiteral(": ") +
-                             error.message() + kCrLf);
+        channel.sendMessage(installed + QStringLiteral(" not removed as font ") + face + QStringLiteral(": ") +
+                            error.message() + kCrLf);
         return false;
     }
     const auto kept = [&](const QString &why) {
-        emit channel.message(installed + QStringLiteral(" kept as font ") + face + QStringLiteral(": ") + why + kCrLf);
+        channel.sendMessage(installed + QStringLiteral(" kept as font ") + face + QStringLiteral(": ") + why + kCrLf);
     };
     switch (removal.outcome) {
     case installs::Removal::NoRecord:
-        emit channel.message(fileName + QStringLiteral(" not uninstalled as ") + face +
-                             QStringLiteral(" from folder ") + folder +
-                             QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
+        channel.sendMessage(fileName + QStringLiteral(" not uninstalled as ") + face + QStringLiteral(" from folder ") +
+                            folder + QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
         break;
     case installs::Removal::NotCopied:
         kept(QStringLiteral("it was in the folder before Glyph Vane installed it"));
@@ -465,13 +464,13 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     case installs::Removal::Changed: kept(QStringLiteral("it changed since Glyph Vane copied it")); break;
     case installs::Removal::Deleted:
         forgetFolderIfEmpty(folderOfFile(removal.record.path));
-        emit channel.message(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
-                             QLatin1Char(' ') + kCrLf);
+        channel.sendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
+                            QLatin1Char(' ') + kCrLf);
         break;
     case installs::Removal::DeleteFailed:
         loadAgain();
-        emit channel.message(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
-                             QLatin1Char(' ') + files::errorText(removal.error) + kCrLf);
+        channel.sendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
+                            QLatin1Char(' ') + files::errorText(removal.error) + kCrLf);
         break;
     }
     return true;

@@ -46,15 +46,15 @@ bool OperationRunner::holdClose()
 
 namespace {
 
+// As many pixels a turn of the event loop as fit in a slice: the window
+// repaints between turns, and a repaint costs far more than a pixel's move.
 void slideListEdge(QListWidget *list, int by)
 {
     int moved = 0;
-    runInSlices(
-        [&] {
-            list->resize(list->width(), list->height() + by);
-            return ++moved < kProgressAreaHeight;
-        },
-        0);
+    runInSlices([&] {
+        list->resize(list->width(), list->height() + by);
+        return ++moved < kProgressAreaHeight;
+    });
 }
 
 } // namespace

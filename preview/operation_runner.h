@@ -49,8 +49,7 @@ public:
     // Runs then now when no operation runs, else (queued) once the last one ends.
     void afterOperations(std::function<void()> then);
 
-    // The font list shrinks (grows) one pixel a turn of the event loop over
-    // the progress area.
+    // The font list shrinks (grows) a pixel at a time over the progress area.
     void uncoverProgressArea();
     void coverProgressArea();
 
