@@ -2,10 +2,9 @@
 
 #include "platform/font_paths.h"
 #include "preview/font_details_window.h"
+#include "preview/operation_runner.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
-
-#include <QTimer>
 
 namespace gv::app {
 namespace {
@@ -25,13 +24,11 @@ void bringToFront(QWidget *window)
 void openDroppedFonts(const QStringList &paths)
 {
     showPreviewWindow();
-    if (thePreview->operationRunning()) {
-        QTimer::singleShot(100, thePreview, [paths] { openDroppedFonts(paths); });
-        return;
-    }
-    const QStringList files = fonts::expandFontPaths(paths);
-    if (!files.isEmpty())
-        thePreview->openFiles(files);
+    thePreview->operationRunner().afterOperations([paths] {
+        const QStringList files = fonts::expandFontPaths(paths);
+        if (!files.isEmpty() && thePreview)
+            thePreview->openFiles(files);
+    });
 }
 
 } // namespace

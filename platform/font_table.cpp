@@ -253,10 +253,6 @@ QStringList installedFamilies()
     return t.list;
 }
 
-namespace {
-
-// fontconfig, and so every program, matches names without regard to case,
-// and a style by its weight, slant and width.
 QString faceKey(const fontconfig::FaceName &face)
 {
     if (face.weight < 0 || face.slant < 0 || face.width < 0)
@@ -264,9 +260,9 @@ QString faceKey(const fontconfig::FaceName &face)
     return face.family.toCaseFolded() + QStringLiteral("\n%1 %2 %3").arg(face.weight).arg(face.slant).arg(face.width);
 }
 
-} // namespace
+namespace {
 
-QList<fontconfig::FaceName> facesNotInstalled(const QString &path)
+const QSet<QString> &installedFaceKeys()
 {
     FontTable &t = table();
     if (fontconfig::bringUpToDate())
@@ -277,6 +273,29 @@ QList<fontconfig::FaceName> facesNotInstalled(const QString &path)
             t.installedFaces.insert(faceKey(face));
         t.installedFacesStale = false;
     }
+    return t.installedFaces;
+}
+
+} // namespace
+
+InstalledFaces installedFacesNow()
+{
+    InstalledFaces now;
+    now.faceKeys = installedFaceKeys();
+    now.families = installedFamilies();
+    for (auto it = table().files.cbegin(); it != table().files.cend(); ++it) {
+        if (it->count <= 0)
+            continue;
+        for (const fontconfig::FaceName &face : fontconfig::faceNamesOfFile(it.key()))
+            now.faceKeys.insert(faceKey(face));
+    }
+    return now;
+}
+
+QList<fontconfig::FaceName> facesNotInstalled(const QString &path)
+{
+    FontTable &t = table();
+    installedFaceKeys();
     QList<fontconfig::FaceName> missing;
     for (const fontconfig::FaceName &face : fontconfig::faceNamesOfFile(path)) {
         if (!t.installedFaces.contains(faceKey(face)))
@@ -297,6 +316,8 @@ void notifyApplication()
     table().listStale = true;
     releaseUnloadedFromQt();
 }
+
+void refreshCache(const QString &folder) { refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder, {}); }
 
 void broadcast(const QString &folder, const std::function<void()> &whileWaiting)
 {

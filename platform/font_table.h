@@ -13,6 +13,7 @@
 // source) is handed to Qt at once, so the family stays drawable.
 #include "platform/fontconfig_fonts.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,6 +52,18 @@ QStringList installedFamilies();
 // held by another loaded file; empty for a file that is no font.
 QList<fontconfig::FaceName> facesNotInstalled(const QString &path);
 
+// fontconfig, and so every program, matches names without regard to case,
+// and a style by its weight, slant and width.
+QString faceKey(const fontconfig::FaceName &face);
+
+// What a file is compared with to tell whether it adds a family or a face:
+// taken on the window's thread, then read on any (Open's worker).
+struct InstalledFaces {
+    QStringList families;   // installedFamilies()
+    QSet<QString> faceKeys; // faceKey() of every installed face and of every loaded file's
+};
+InstalledFaces installedFacesNow();
+
 // Tells the application that fonts changed: the list becomes stale.
 void notifyApplication();
 // Tells every application: the same, plus fontconfig re-initialised here and
@@ -60,6 +73,10 @@ void notifyApplication();
 // whileWaiting runs every few milliseconds while the refresh runs (fc-cache
 // may sleep for seconds to keep its time stamps apart).
 void broadcast(const QString &folder = QString(), const std::function<void()> &whileWaiting = {});
+// The first half of a broadcast: fontconfig's cache refreshed for folder
+// (empty: the user's fonts folder), waiting for fc-cache. Touches no table
+// and no Qt, so it may run on any thread; noticeFromElsewhere() is the rest.
+void refreshCache(const QString &folder = QString());
 // The notice another program's change gives (see FontWatcher): the list is
 // stale and fontconfig re-read here, so the next list shows the change.
 void noticeFromElsewhere();

@@ -14,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <memory>
+#include <mutex>
 
 namespace gv::fonts::fontconfig {
 namespace {
@@ -108,13 +109,7 @@ bool isDrawable(FT_Face face)
     return FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0;
 }
 
-struct QueriedFaces {
-    QStringList families;
-    QString firstStyle;
-    QList<FaceName> faces;
-};
-
-void addFace(QueriedFaces &result, FcPattern *pattern, bool first)
+void addFace(FileFaces &result, FcPattern *pattern, bool first)
 {
     const QString family = firstFamily(pattern);
     const QString style = firstStyle(pattern);
@@ -127,7 +122,7 @@ void addFace(QueriedFaces &result, FcPattern *pattern, bool first)
         result.faces << face;
 }
 
-QueriedFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
+FileFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
 {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
@@ -151,7 +146,7 @@ QueriedFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
     const FacePtr face(opened);
     if (!isDrawable(face.get()))
         return {};
-    QueriedFaces result;
+    FileFaces result;
     // A file of one face with no variations holds one pattern, this face's;
     // any other has fontconfig walk its faces and named instances.
     if (face->num_faces == 1 && !FT_HAS_MULTIPLE_MASTERS(face.get())) {
@@ -172,10 +167,10 @@ QueriedFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
     return result;
 }
 
-QueriedFaces queryFacesOfFile(const QByteArray &file)
+FileFaces queryFacesOfFile(const QByteArray &file)
 {
     static QByteArray bytes;
-    QueriedFaces faces = queryFacesIn(file, bytes);
+    FileFaces faces = queryFacesIn(file, bytes);
     // Most fonts are far smaller; a big one's buffer is not kept.
     constexpr qsizetype kKeptBytes = qsizetype(2) * 1024 * 1024;
     if (bytes.capacity() > kKeptBytes)
@@ -213,7 +208,7 @@ bool stampOf(const QByteArray &file, FileStamp *stamp)
 
 struct QueriedFile {
     FileStamp stamp;
-    QueriedFaces faces;
+    FileFaces faces;
 };
 
 QHash<QString, QueriedFile> &queriedFiles()
@@ -269,10 +264,21 @@ QList<FaceName> installedFaceNames()
 
 namespace {
 
-QueriedFaces facesOfFile(const QString &path)
+// The reading (FreeType's library and the buffer are shared) and the kept
+// answers serve Open's worker and the window's thread alike.
+std::mutex &facesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+FileFaces facesOfFile(const QString &path)
 {
     if (path.isEmpty())
         return {};
+    const std::lock_guard<std::mutex> guard(facesMutex());
     const QByteArray file = QFile::encodeName(path);
     auto &cache = queriedFiles();
     FileStamp stamp;
@@ -283,12 +289,14 @@ QueriedFaces facesOfFile(const QString &path)
     const auto known = cache.constFind(path);
     if (known != cache.cend() && known->stamp == stamp)
         return known->faces;
-    QueriedFaces faces = queryFacesOfFile(file);
+    FileFaces faces = queryFacesOfFile(file);
     if (cache.size() >= kMaxQueriedFiles)
         cache.clear();
     cache.insert(path, {stamp, faces});
     return faces;
 }
+
+namespace {
 
 QStringList strings(FcStrList *list)
 {

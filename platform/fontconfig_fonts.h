@@ -37,6 +37,18 @@ QList<FaceName> faceNamesOfFile(const QString &path);
 // set), with repeats.
 QList<FaceName> installedFaceNames();
 
+// Everything Open asks of a font file, from one reading of it: its
+// families (as familiesOfFile), its first face's style and its faces (as
+// faceNamesOfFile). The answers are kept while the file stays unchanged,
+// so the three functions above and below read it no more. Safe to call
+// from any thread.
+struct FileFaces {
+    QStringList families;
+    QString firstStyle;
+    QList<FaceName> faces;
+};
+FileFaces facesOfFile(const QString &path);
+
 // The style name of a file's first face ("Regular", "Bold Italic"...);
 // empty for a broken file.
 QString firstStyleOfFile(const QString &path);

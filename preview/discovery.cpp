@@ -1,7 +1,7 @@
 #include "preview/discovery.h"
 
+#include "platform/family_list.h"
 #include "platform/files.h"
-#include "platform/font_table.h"
 #include "platform/install_records.h"
 #include "platform/platform_error.h"
 
@@ -26,9 +26,9 @@ Discovery compareSnapshots(QStringList before, const QStringList &after,
         // A load that removed names leaves before longer; past its end the
         // after-snapshot's names are all new.
         if (i >= before.size() || before.at(i) != after.at(i))
-            return {Discovery::Outcome::Found, after.at(i), {}, {}};
+            return {Discovery::Outcome::Found, after.at(i), {}, {}, {}};
     }
-    return {Discovery::Outcome::NoDifference, {}, {}, {}};
+    return {Discovery::Outcome::NoDifference, {}, {}, {}, {}};
 }
 
 namespace {
@@ -54,33 +54,36 @@ std::optional<installs::InstalledFile> recordedInstallOf(const QString &path)
 
 } // namespace
 
-Discovery discoverFamily(const QString &path, const std::function<void()> &processPending)
+Discovery discoverFamily(const QString &path, const fonts::fontconfig::FileFaces &file,
+                         const fonts::InstalledFaces &installed)
 {
-    const QStringList before = fonts::installedFamilies();
-    fonts::load(path);
-    fonts::notifyApplication();
-    const QStringList after = fonts::installedFamilies();
-    Discovery result = compareSnapshots(before, after, processPending);
-    fonts::unload(path);
-    fonts::notifyApplication();
-    if (result.outcome != Discovery::Outcome::SameCount)
-        return result;
+    Discovery result;
+    if (!file.families.isEmpty()) {
+        const QStringList after = fonts::mergeFamilies(installed.families, fonts::sortedUniqueFamilies(file.families));
+        result = compareSnapshots(installed.families, after);
+        result.style = file.firstStyle;
+        if (result.outcome != Discovery::Outcome::SameCount)
+            return result;
+    }
     if (const QString reason = unreadableReason(path); !reason.isEmpty())
-        return {Discovery::Outcome::Unusable, {}, {}, reason};
-    const QStringList families = fonts::familiesInFile(path);
-    if (families.isEmpty())
-        return {Discovery::Outcome::Unusable, {}, {}, QStringLiteral("it is not a font file that can be read")};
-    QList<fonts::fontconfig::FaceName> missing = fonts::facesNotInstalled(path);
-    // "Default" in the family list stands for the machine's default font:
-    // a family of that name would be listed as that one.
-    missing.removeIf([](const fonts::fontconfig::FaceName &face) {
-        return face.family.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
-    });
-    if (!missing.isEmpty())
-        return {Discovery::Outcome::Found, missing.first().family, {}, {}};
+        return {Discovery::Outcome::Unusable, {}, {}, {}, reason};
+    if (file.families.isEmpty())
+        return {Discovery::Outcome::Unusable, {}, {}, {}, QStringLiteral("it is not a font file that can be read")};
+    for (const fonts::fontconfig::FaceName &face : file.faces) {
+        // "Default" in the family list stands for the machine's default font:
+        // a family of that name would be listed as that one.
+        if (!installed.faceKeys.contains(fonts::faceKey(face)) &&
+            face.family.compare(QLatin1String("Default"), Qt::CaseInsensitive) != 0)
+            return {Discovery::Outcome::Found, face.family, file.firstStyle, {}, {}};
+    }
     if (const auto record = recordedInstallOf(path))
-        return {Discovery::Outcome::Installed, families.first(), record->path, {}};
+        return {Discovery::Outcome::Installed, file.families.first(), file.firstStyle, record->path, {}};
     return result;
+}
+
+Discovery discoverFamily(const QString &path)
+{
+    return discoverFamily(path, fonts::fontconfig::facesOfFile(path), fonts::installedFacesNow());
 }
 
 QString unreadableReason(const QString &path)

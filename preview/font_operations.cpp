@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "preview/discovery.h"
+#include "preview/font_jobs.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
 
@@ -113,48 +114,16 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     if (!chosen.isEmpty()) {
         m_runner.clearMessages();
         m_c.applyEnabledStates(StateChange::OpenFontsChosen);
-        // An archive stands for the fonts in it, extracted into this process's folder.
-        const fonts::archives::Expansion files = fonts::archives::expandArchives(chosen, OperationRunner::framePump());
-        for (const QString &line : files.messages)
-            m_runner.appendMessage(line + kCrLf);
-        m_runner.setMaximum(int(files.files.size()));
-        m_runner.setCaption(QStringLiteral("Reading Fonts"));
-        for (const QString &path : files.files)
-            discoverFamily(path, files.extracted.value(path).shownPath);
-        takeArchiveOrigins(firstNew, files);
+        const int read = readChosen(chosen);
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Parsing Fonts"));
-        m_runner.setMaximum(int(files.files.size()));
+        m_runner.setMaximum(read);
     }
-
-    const QString openDir = folderOfFile(chosen.value(0));
-    for (qsizetype i = firstNew; i < m_openedFonts.size(); ++i) {
-        OperationRunner::processPendingMessages();
-        m_runner.step();
-        if (i >= m_openedFonts.size())
-            break; // the list was emptied meanwhile
-        if ((i - firstNew) % kHandOverBatch == 0)
-            handOverToQt(i);
-        const FontEntry entry = m_openedFonts.at(i);
-        listEntry(entry);
-        appendPreviewEntry(*m_c.previewEdit->document(), entry, m_c.sampleEdit->text(), m_c.previewSizes(), [&entry] {
-            fonts::load(entry.path);
-            fonts::ensureRenderable(entry.family);
-        });
-        // Every entry stores the same folder; storing it again would only
-        // repeat the same write, so it is stored with the first. A settings
-        // file another copy keeps locked costs only the remembered folder.
-        if (i == firstNew) {
-            try {
-                settings::writeInitialOpenDir(ini, openDir);
-            } catch (const PlatformError &error) {
-                m_runner.appendMessage(QStringLiteral("The folder of the opened fonts is not remembered: ") +
-                                       error.message() + kCrLf);
-            }
-        }
-        selectFirstQuietly();
-        m_c.previewEdit->moveCursor(QTextCursor::Start);
-    }
+    // Every entry stores the same folder, so it is stored once. A settings
+    // file another copy keeps locked costs only the remembered folder.
+    if (m_openedFonts.size() > firstNew)
+        rememberOpenFolder(ini, folderOfFile(chosen.value(0)));
+    listNewEntries(firstNew);
 
     m_runner.setProgress(0);
     m_runner.coverProgressArea();
@@ -168,6 +137,76 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
                         [](const FontEntry &entry) { return !entry.installedAs.isEmpty(); }))
             m_c.applyEnabledStates(StateChange::OpenFontsFoundInstalled);
     }
+}
+
+int FontOperations::readChosen(const QStringList &chosen)
+{
+    const qsizetype firstNew = m_openedFonts.size();
+    // What the files are compared with is taken here: the font table is the window's thread's.
+    const fonts::InstalledFaces installed = fonts::installedFacesNow();
+    fonts::archives::Expansion files;
+    JobChannel channel;
+    m_runner.follow(channel);
+    runJob(channel, [&] {
+        // An archive stands for the fonts in it, extracted into this process's folder.
+        files = fonts::archives::expandArchives(chosen);
+        for (const QString &line : files.messages)
+            channel.sendMessage(line + kCrLf);
+        const auto total = int(files.files.size());
+        channel.sendProgress(QStringLiteral("Reading Fonts"), 0, total);
+        for (int i = 0; i < total && !channel.failed(); ++i) {
+            const QString &path = files.files.at(i);
+            const Discovery found = discoverFamily(path, fonts::fontconfig::facesOfFile(path), installed);
+            channel.sendProgress(QStringLiteral("Reading Fonts"), i + 1, total);
+            channel.onWindowThread([this, path, shownPath = files.extracted.value(path).shownPath, found] {
+                takeDiscovery(path, shownPath, found);
+            });
+        }
+    });
+    takeArchiveOrigins(firstNew, files);
+    return int(files.files.size());
+}
+
+void FontOperations::rememberOpenFolder(IniFile &ini, const QString &folder)
+{
+    JobChannel channel;
+    m_runner.follow(channel);
+    runJob(channel, [&] {
+        try {
+            settings::writeInitialOpenDir(ini, folder);
+        } catch (const PlatformError &error) {
+            channel.sendMessage(QStringLiteral("The folder of the opened fonts is not remembered: ") + error.message() +
+                                kCrLf);
+        }
+    });
+}
+
+void FontOperations::listNewEntries(qsizetype firstNew)
+{
+    qsizetype next = firstNew;       // the entry listed next
+    qsizetype handedOver = firstNew; // the entries before it are Qt's
+    runInSlices([&] {
+        if (next >= m_openedFonts.size())
+            return false; // the list was emptied meanwhile
+        // The files of a batch go to Qt before its first entry is listed, one a call.
+        const qsizetype batchEnd =
+            std::min(firstNew + ((next - firstNew) / kHandOverBatch + 1) * kHandOverBatch, m_openedFonts.size());
+        if (handedOver < batchEnd) {
+            fonts::prepareRenderable({m_openedFonts.at(handedOver).path});
+            ++handedOver;
+            return true;
+        }
+        m_runner.step();
+        const FontEntry entry = m_openedFonts.at(next);
+        listEntry(entry);
+        appendPreviewEntry(*m_c.previewEdit->document(), entry, m_c.sampleEdit->text(), m_c.previewSizes(), [&entry] {
+            fonts::load(entry.path);
+            fonts::ensureRenderable(entry.family);
+        });
+        selectFirstQuietly();
+        m_c.previewEdit->moveCursor(QTextCursor::Start);
+        return ++next < m_openedFonts.size();
+    });
 }
 
 void FontOperations::takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files)
@@ -188,33 +227,17 @@ void FontOperations::takeArchiveOrigins(qsizetype first, const fonts::archives::
             fonts::archives::release(path);
 }
 
-void FontOperations::handOverToQt(qsizetype first)
-{
-    QStringList batch;
-    for (qsizetype i = first; i < std::min(first + kHandOverBatch, m_openedFonts.size()); ++i)
-        batch << m_openedFonts.at(i).path;
-    fonts::prepareRenderable(batch, OperationRunner::framePump());
-}
-
-void FontOperations::discoverFamily(const QString &path, const QString &shownPath)
+void FontOperations::takeDiscovery(const QString &path, const QString &shownPath, const Discovery &found)
 {
     const QString &named = shownPath.isEmpty() ? path : shownPath;
-    OperationRunner::processPendingMessages();
-    m_runner.step();
     m_lastOpenedPath = path;
-    // The comparison runs once per installed family, thousands of times per
-    // file; pending messages are processed there whenever a frame's time
-    // (about 16 ms) has passed, which keeps the window as responsive as
-    // processing them before every comparison, without its cost. Even the
-    // clock is read only every few dozen comparisons.
-    const Discovery found = preview::discoverFamily(path, OperationRunner::framePump(64));
     switch (found.outcome) {
     case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(named) + kCrLf); break;
-    case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, fonts::styleInFile(path)}); break;
+    case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, found.style}); break;
     case Discovery::Outcome::NoDifference: break;
     case Discovery::Outcome::Installed:
         m_runner.appendMessage(installedByGlyphVaneMessage(named, found.installedAs) + kCrLf);
-        m_openedFonts.append({found.family, path, fonts::styleInFile(path), found.installedAs});
+        m_openedFonts.append({found.family, path, found.style, found.installedAs});
         break;
     case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(named, found.reason) + kCrLf); break;
     }
@@ -243,49 +266,48 @@ void FontOperations::installFonts()
         OperationRunner::Scope running(m_runner);
         m_c.applyEnabledStates(StateChange::InstallStart);
         m_runner.clearMessages();
-        const QString folder = m_c.installFolderBox->currentText();
-        // The per-user fonts folder need not exist before the first install.
-        if (QDir::cleanPath(folder) == QDir::cleanPath(userFontsFolder()))
-            QDir().mkpath(userFontsFolder());
         InstallFolder target;
-        target.folder = folder;
-        // The system is told once, after the last file, also when an error
-        // ends the run early: each notice re-reads every installed face.
-        const auto tell = [&target] {
-            if (target.installedAny)
-                fonts::broadcast(target.folder, &OperationRunner::processPendingMessages);
-        };
+        target.folder = m_c.installFolderBox->currentText();
+        const QList<FontEntry> entries = m_openedFonts;
         bool stopped = false;
-        try {
-            for (qsizetype i = 0; i < m_openedFonts.size() && !stopped; ++i) {
-                const FontEntry entry = m_openedFonts.at(i);
-                QString installedAt;
-                stopped = !installEntry(entry, target, &installedAt);
-                // Uninstall takes back what this Install did, whatever the
-                // entry was opened as.
-                if (!installedAt.isEmpty())
-                    m_openedFonts[i].installedAs = installedAt;
-                OperationRunner::processPendingMessages();
+        JobChannel channel;
+        m_runner.follow(channel);
+        runJob(channel, [&] {
+            // The per-user fonts folder need not exist before the first install.
+            if (QDir::cleanPath(target.folder) == QDir::cleanPath(userFontsFolder()))
+                QDir().mkpath(userFontsFolder());
+            // The system is told once, after the last file, also when an error
+            // ends the run early: each notice re-reads every installed face.
+            const auto tell = [&] {
+                if (target.installedAny)
+                    broadcastFromWorker(target.folder, channel);
+            };
+            try {
+                // Each file's load and line are the window's before the next file is staged.
+                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
+                    stopped = !installEntry(i, entries.at(i), target, channel);
+                    channel.waitForWindowThread();
+                }
+            } catch (...) {
+                tell();
+                throw;
             }
-        } catch (...) {
             tell();
-            throw;
-        }
-        tell();
+        });
         // A run the records stopped can be tried again for what it did not install.
         m_c.applyEnabledStates(stopped && !target.installedAny ? StateChange::InstallStopped : StateChange::InstallEnd);
     });
 }
 
-bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target, QString *installedAt)
+bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFolder &target, JobChannel &channel)
 {
     const QString &folder = target.folder;
     const QString fileName = fileNameOf(entry.path);
     const QString destination = pathInFolder(folder, fileName);
     const QString face = faceName(entry);
     const auto notInstalled = [&](const QString &why) {
-        m_runner.appendMessage(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
-                               folder + QStringLiteral(": ") + why + kCrLf);
+        channel.sendMessage(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
+                            folder + QStringLiteral(": ") + why + kCrLf);
     };
     // An empty box or a relative path would resolve against the working
     // directory (for root, "/"): the font would land wherever that is.
@@ -343,10 +365,16 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target,
                 target.othersShown = int(fonts::expandFontPaths({folder}).size()) - 1;
         }
     }
-    fonts::unload(entry.path);
-    fonts::load(destination);
+    // Read here, so the load on the window's thread finds the copy's faces known.
+    fonts::fontconfig::facesOfFile(destination);
+    // Uninstall takes back what this Install did, whatever the entry was opened as.
+    channel.onWindowThread([this, k, source = entry.path, destination] {
+        fonts::unload(source);
+        fonts::load(destination);
+        if (k < m_openedFonts.size() && m_openedFonts.at(k).path == source)
+            m_openedFonts[k].installedAs = destination;
+    });
     target.installedAny = true;
-    *installedAt = destination;
     QString line = alreadyThere
                        ? fileName + QStringLiteral(" was already in folder ") + folder +
                              QStringLiteral(" and is installed as ") + face +
@@ -361,7 +389,7 @@ bool FontOperations::installEntry(const FontEntry &entry, InstallFolder &target,
                     .arg(target.othersShown == 1 ? QString() : QStringLiteral("s"));
         target.othersShown = 0;
     }
-    m_runner.appendMessage(line + kCrLf);
+    channel.sendMessage(line + kCrLf);
     return true;
 }
 
@@ -375,58 +403,60 @@ void FontOperations::uninstallFonts()
         // The preview shows every entry until Remove Fonts below empties it;
         // Qt's font database changes after that.
         const fonts::QtFontChangesHeld held;
-        // Told once, after the last entry, as Install does.
+        const QList<FontEntry> entries = m_openedFonts;
         bool stopped = false;
-        try {
-            for (qsizetype i = 0; i < m_openedFonts.size() && !stopped; ++i) {
-                const FontEntry entry = m_openedFonts.at(i);
-                stopped = !uninstallEntry(entry, folder);
-                OperationRunner::processPendingMessages();
+        JobChannel channel;
+        m_runner.follow(channel);
+        runJob(channel, [&] {
+            // Told once, after the last entry, as Install does.
+            try {
+                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
+                    stopped = !uninstallEntry(entries.at(i), folder, channel);
+                    channel.waitForWindowThread();
+                }
+            } catch (...) {
+                broadcastFromWorker(folder, channel);
+                throw;
             }
-        } catch (...) {
-            fonts::broadcast(folder, &OperationRunner::processPendingMessages);
-            throw;
-        }
-        fonts::broadcast(folder, &OperationRunner::processPendingMessages);
+            broadcastFromWorker(folder, channel);
+        });
         if (stopped) {
             // The entries not reached stay installed and listed, to be tried again.
             m_c.applyEnabledStates(StateChange::UninstallStopped);
             return;
         }
-        // Re-reading fontconfig is a frame or two. Every other program hears
-        // of the change from fontconfig's refreshed cache and its own font
-        // watcher: nothing is started to repaint the desktop.
-        OperationRunner::processPendingMessages();
+        // Every other program hears of the change from fontconfig's refreshed
+        // cache and its own font watcher: nothing is started to repaint the desktop.
         m_c.applyEnabledStates(StateChange::UninstallEnd);
         removeFonts();
     });
 }
 
-bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder)
+bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder, JobChannel &channel)
 {
     const QString fileName = fileNameOf(entry.path);
     const QString face = faceName(entry);
     // A font opened as an earlier install is uninstalled where that install put it.
     const QString installed = entry.installedAs.isEmpty() ? pathInFolder(folder, fileName) : entry.installedAs;
-    fonts::unload(installed);
+    channel.onWindowThread([installed] { fonts::unload(installed); });
+    // A file that stays is still installed, and still shown.
+    const auto loadAgain = [&] { channel.onWindowThread([installed] { fonts::load(installed); }); };
     installs::RemovalResult removal;
     try {
         removal = installs::forgetAndDelete(installed, files::deleteFile);
     } catch (const PlatformError &error) {
-        fonts::load(installed);
-        m_runner.appendMessage(installed + QStringLiteral(" not removed as font ") + face + QStringLiteral(": ") +
-                               error.message() + kCrLf);
+        loadAgain();
+        channel.sendMessage(installed + QStringLiteral(" not removed as font ") + face + QStringLiteral(": ") +
+                            error.message() + kCrLf);
         return false;
     }
     const auto kept = [&](const QString &why) {
-        m_runner.appendMessage(installed + QStringLiteral(" kept as font ") + face + QStringLiteral(": ") + why +
-                               kCrLf);
+        channel.sendMessage(installed + QStringLiteral(" kept as font ") + face + QStringLiteral(": ") + why + kCrLf);
     };
     switch (removal.outcome) {
     case installs::Removal::NoRecord:
-        m_runner.appendMessage(fileName + QStringLiteral(" not uninstalled as ") + face +
-                               QStringLiteral(" from folder ") + folder +
-                               QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
+        channel.sendMessage(fileName + QStringLiteral(" not uninstalled as ") + face + QStringLiteral(" from folder ") +
+                            folder + QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
         break;
     case installs::Removal::NotCopied:
         kept(QStringLiteral("it was in the folder before Glyph Vane installed it"));
@@ -434,17 +464,28 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     case installs::Removal::Changed: kept(QStringLiteral("it changed since Glyph Vane copied it")); break;
     case installs::Removal::Deleted:
         forgetFolderIfEmpty(folderOfFile(removal.record.path));
-        m_runner.appendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
-                               QLatin1Char(' ') + kCrLf);
+        channel.sendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
+                            QLatin1Char(' ') + kCrLf);
         break;
     case installs::Removal::DeleteFailed:
-        // A file that stays is still installed, and still shown.
-        fonts::load(installed);
-        m_runner.appendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
-                               QLatin1Char(' ') + files::errorText(removal.error) + kCrLf);
+        loadAgain();
+        channel.sendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
+                            QLatin1Char(' ') + files::errorText(removal.error) + kCrLf);
         break;
     }
     return true;
+}
+
+void FontOperations::broadcastFromWorker(const QString &folder, JobChannel &channel)
+{
+    fonts::refreshCache(folder);
+    channel.onWindowThread(&fonts::noticeFromElsewhere);
+}
+
+void FontOperations::broadcast(const QString &folder)
+{
+    JobChannel channel;
+    runJob(channel, [&] { broadcastFromWorker(folder, channel); });
 }
 
 void FontOperations::forgetFolderIfEmpty(const QString &folder)
@@ -472,7 +513,7 @@ void FontOperations::removeFonts()
         fonts::unload(m_lastOpenedPath);
         const auto notice = [this] {
             if (m_c.installVirtuallyBox->isChecked())
-                fonts::broadcast(QString(), &OperationRunner::processPendingMessages);
+                broadcast(QString());
             else
                 fonts::notifyApplication();
         };
@@ -492,7 +533,7 @@ void FontOperations::removeFonts()
         // Told before the window repaints: each notice makes Qt rebuild its
         // font database and match every widget's font again on the next
         // paint, so the two notices cost one such paint, not two.
-        fonts::broadcast(QString(), &OperationRunner::processPendingMessages);
+        broadcast(QString());
         m_runner.setProgress(0);
         m_runner.coverProgressArea();
         m_c.applyEnabledStates(StateChange::RemoveEnd);
@@ -502,13 +543,15 @@ void FontOperations::removeFonts()
 
 void FontOperations::unloadListedFonts()
 {
-    // Indexes, not iterators: the loop lets other handlers run.
-    for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
-        OperationRunner::processPendingMessages();
+    // Indexes, not iterators: the window's event loop runs between slices.
+    qsizetype i = 0;
+    runInSlices([&] {
+        if (i >= m_openedFonts.size())
+            return false;
         m_runner.step();
-        if (i < m_openedFonts.size())
-            fonts::unload(m_openedFonts.at(i).path);
-    }
+        fonts::unload(m_openedFonts.at(i).path);
+        return ++i < m_openedFonts.size();
+    });
 }
 
 void FontOperations::copyFonts()
@@ -522,13 +565,19 @@ void FontOperations::copyFonts()
         m_runner.setMaximum(m_c.fontList->count());
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Copying"));
-        for (qsizetype i = 0; i < m_openedFonts.size(); ++i) {
-            const FontEntry entry = m_openedFonts.at(i);
-            files::copyNoReplace(entry.path, pathInFolder(folder, fileNameOf(entry.path)));
-            OperationRunner::processPendingMessages();
-            m_runner.step();
-            fonts::unload(entry.path);
-        }
+        const QList<FontEntry> entries = m_openedFonts;
+        JobChannel channel;
+        m_runner.follow(channel);
+        runJob(channel, [&] {
+            for (qsizetype i = 0; i < entries.size() && !channel.failed(); ++i) {
+                const QString &path = entries.at(i).path;
+                files::copyNoReplace(path, pathInFolder(folder, fileNameOf(path)));
+                channel.onWindowThread([this, path] {
+                    m_runner.step();
+                    fonts::unload(path);
+                });
+            }
+        });
         m_runner.setProgress(0);
         m_runner.coverProgressArea();
     });

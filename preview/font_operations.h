@@ -1,7 +1,8 @@
 #pragma once
 // The preview window's opened fonts and the long operations on them: Open,
 // Install, Uninstall, Remove and copying. Each runs through the window's
-// OperationRunner and reports its errors in the error box itself.
+// OperationRunner, its file work as a job (font_jobs.h), and reports its
+// errors in the error box itself.
 #include "preview/enabled_states.h"
 #include "preview/preview_text.h"
 
@@ -26,7 +27,9 @@ struct Expansion;
 
 namespace gv::preview {
 
+class JobChannel;
 class OperationRunner;
+struct Discovery;
 
 // A face as desktops name it: the family for the regular face, else
 // "<family> <style>".
@@ -68,16 +71,21 @@ public:
 
 private:
     void openChosen(const QStringList &chosen, IniFile &ini);
+    // Reads the chosen files (archives expanded) on a worker and takes the
+    // new families among them as entries; returns how many files it read.
+    int readChosen(const QStringList &chosen);
+    void rememberOpenFolder(IniFile &ini, const QString &folder);
     // shownPath names the file in messages; empty for path itself.
-    void discoverFamily(const QString &path, const QString &shownPath = {});
+    void takeDiscovery(const QString &path, const QString &shownPath, const Discovery &found);
     // Entries from first on that came out of an archive show where they came
     // from; extracted files that did not become entries are released.
     void takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files);
-    // Hands the files of the entries from first on to Qt, a batch at a time:
+    // Lists the entries from first on and writes them into the preview. The
+    // files go to Qt a batch at a time, before the batch's first entry:
     // each hand-over makes Qt rebuild its font database once, and each face
     // Qt sets up afterwards is matched against every font handed over so far.
     static constexpr qsizetype kHandOverBatch = 64;
-    void handOverToQt(qsizetype first);
+    void listNewEntries(qsizetype first);
     void listEntry(const FontEntry &entry);
     void selectFirstQuietly();
     // The install folder of one Install and whether other programs see it.
@@ -88,10 +96,15 @@ private:
         int othersShown = 0;  // fonts already there that registering the folder shows, still to be said
         bool installedAny = false;
     };
-    // Each is false when a failure of the records stops the run (its line says why).
-    bool installEntry(const FontEntry &entry, InstallFolder &target, QString *installedAt);
-    bool uninstallEntry(const FontEntry &entry, const QString &folder);
+    // On the worker, entry k of the list. Each is false when a failure of the
+    // records stops the run (its line says why).
+    bool installEntry(qsizetype k, const FontEntry &entry, InstallFolder &target, JobChannel &channel);
+    bool uninstallEntry(const FontEntry &entry, const QString &folder, JobChannel &channel);
     static void forgetFolderIfEmpty(const QString &folder);
+    // fontconfig's cache refreshed for folder on the worker, then the notice
+    // on the window's thread: what fonts::broadcast does, without the wait there.
+    static void broadcastFromWorker(const QString &folder, JobChannel &channel);
+    static void broadcast(const QString &folder);
     void unloadListedFonts();
 
     Controls m_c;

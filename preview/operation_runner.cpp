@@ -1,16 +1,13 @@
 #include "preview/operation_runner.h"
 
-#include "platform/file_lock.h"
-#include "preview/paint_pacer.h"
+#include "preview/font_jobs.h"
 #include "preview/preview_text.h"
 #include "preview/progress_gauge.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QTextEdit>
-#include <memory>
+#include <utility>
 
 namespace gv::preview {
 namespace {
@@ -18,29 +15,25 @@ constexpr int kProgressAreaHeight = 35;
 } // namespace
 
 OperationRunner::OperationRunner(const Controls &controls, std::function<void()> closeWindow)
-    : m_controls(controls), m_closeWindow(std::move(closeWindow)), m_paintPacer(new PaintPacer(controls.window))
+    : m_controls(controls), m_closeWindow(std::move(closeWindow))
 {
 }
 
-OperationRunner::Scope::Scope(OperationRunner &runner) : m_runner(runner)
-{
-    if (m_runner.m_running++ == 0) {
-        m_runner.m_paintPacer->setActive(true);
-        // Another copy holding a shared file's lock must not freeze the window.
-        setLockWaitCallback(&OperationRunner::processPendingMessages);
-    }
-}
+// Shared files are locked on the jobs' workers: a lock another copy holds
+// keeps the worker waiting, not the window.
+OperationRunner::Scope::Scope(OperationRunner &runner) : m_runner(runner) { ++m_runner.m_running; }
 
 OperationRunner::Scope::~Scope()
 {
     if (--m_runner.m_running > 0)
         return;
-    setLockWaitCallback({});
-    m_runner.m_paintPacer->setActive(false);
     if (m_runner.m_closeHeld) {
         m_runner.m_closeHeld = false;
         QMetaObject::invokeMethod(m_runner.m_controls.window, m_runner.m_closeWindow, Qt::QueuedConnection);
     }
+    // After the held close: a close asked for first goes first.
+    for (std::function<void()> &then : std::exchange(m_runner.m_afterOperations, {}))
+        QMetaObject::invokeMethod(m_runner.m_controls.window, std::move(then), Qt::QueuedConnection);
 }
 
 bool OperationRunner::holdClose()
@@ -51,36 +44,43 @@ bool OperationRunner::holdClose()
     return true;
 }
 
-void OperationRunner::uncoverProgressArea()
+namespace {
+
+// As many pixels a turn of the event loop as fit in a slice: the window
+// repaints between turns, and a repaint costs far more than a pixel's move.
+void slideListEdge(QListWidget *list, int by)
 {
-    QListWidget *list = m_controls.fontList;
-    for (int i = 0; i < kProgressAreaHeight; ++i) {
-        list->resize(list->width(), list->height() - 1);
-        processPendingMessages();
-    }
+    int moved = 0;
+    runInSlices([&] {
+        list->resize(list->width(), list->height() + by);
+        return ++moved < kProgressAreaHeight;
+    });
 }
 
-void OperationRunner::coverProgressArea()
+} // namespace
+
+void OperationRunner::afterOperations(std::function<void()> then)
 {
-    QListWidget *list = m_controls.fontList;
-    for (int i = 0; i < kProgressAreaHeight; ++i) {
-        list->resize(list->width(), list->height() + 1);
-        processPendingMessages();
-    }
+    if (running())
+        m_afterOperations.append(std::move(then));
+    else
+        then();
 }
 
-void OperationRunner::processPendingMessages() { QCoreApplication::processEvents(); }
+void OperationRunner::uncoverProgressArea() { slideListEdge(m_controls.fontList, -1); }
 
-std::function<void()> OperationRunner::framePump(unsigned callsPerClockRead)
+void OperationRunner::coverProgressArea() { slideListEdge(m_controls.fontList, 1); }
+
+void OperationRunner::follow(const JobChannel &channel)
 {
-    auto sincePump = std::make_shared<QElapsedTimer>();
-    sincePump->start();
-    return [sincePump, callsPerClockRead, calls = 0U]() mutable {
-        if (++calls % callsPerClockRead == 0 && sincePump->elapsed() >= PaintPacer::kFrameMs) {
-            processPendingMessages();
-            sincePump->restart();
-        }
-    };
+    QObject::connect(&channel, &JobChannel::progress, m_controls.progressGauge,
+                     [this](const QString &caption, int processed, int total) {
+                         setCaption(caption);
+                         setMaximum(total);
+                         setProgress(processed);
+                     });
+    QObject::connect(&channel, &JobChannel::message, m_controls.messagePane,
+                     [this](const QString &text) { appendMessage(text); });
 }
 
 void OperationRunner::setCaption(const QString &text) { m_controls.progressCaption->setText(text); }

@@ -1,8 +1,9 @@
 #pragma once
 // What the preview window's long operations share: the progress area that
-// opens below the font list, its gauge and caption, the message pane,
-// pending messages let through between steps, and a close asked for
-// meanwhile that waits until the last operation ends.
+// opens below the font list, its gauge and caption, the message pane, what
+// a job reports to them, and a close asked for meanwhile that waits until
+// the last operation ends.
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -13,13 +14,13 @@ class QWidget;
 
 namespace gv::preview {
 
-class PaintPacer;
+class JobChannel;
 class ProgressGauge;
 
 class OperationRunner {
 public:
     struct Controls {
-        QWidget *window = nullptr; // top-level; repainted at most once per frame while running
+        QWidget *window = nullptr; // top-level
         QListWidget *fontList = nullptr;
         QLabel *progressCaption = nullptr;
         ProgressGauge *progressGauge = nullptr;
@@ -45,16 +46,16 @@ public:
     // the close was held.
     bool holdClose();
     void dropHeldClose() { m_closeHeld = false; }
+    // Runs then now when no operation runs, else (queued) once the last one ends.
+    void afterOperations(std::function<void()> then);
 
-    // The font list shrinks (grows) one pixel at a time over the progress
-    // area, letting pending messages through after each step.
+    // The font list shrinks (grows) a pixel at a time over the progress area.
     void uncoverProgressArea();
     void coverProgressArea();
-    static void processPendingMessages();
-    // For work done inside one call, called between its small steps: lets
-    // pending messages through whenever a frame's time (16 ms) has passed.
-    // Steps of microseconds read the clock only every callsPerClockRead calls.
-    static std::function<void()> framePump(unsigned callsPerClockRead = 1);
+
+    // A job's progress moves the gauge (and sets its caption), its messages
+    // go to the message pane.
+    void follow(const JobChannel &channel);
 
     void setCaption(const QString &text);
     void setMaximum(int maximum);
@@ -68,9 +69,9 @@ public:
 private:
     Controls m_controls;
     std::function<void()> m_closeWindow;
-    PaintPacer *m_paintPacer;
     int m_running = 0;
     bool m_closeHeld = false;
+    QList<std::function<void()>> m_afterOperations;
 };
 
 } // namespace gv::preview

@@ -86,7 +86,7 @@ public:
     const QList<FontEntry> &openedFonts() const;
     // The last file Open Fonts examined.
     const QString &lastOpenedPath() const;
-    // True while a long operation runs and processes pending messages.
+    // True while a long operation runs (its jobs keep the window answering).
     bool operationRunning() const;
     // The runner of the long operations (progress area, messages).
     OperationRunner &operationRunner() { return *m_runner; }

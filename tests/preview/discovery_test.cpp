@@ -104,3 +104,87 @@ TEST(Discovery, ACutOffFontIsNoFamilyAndSaysItIsNoFont)
     EXPECT_EQ(gv::test::messageLines(prev),
               QStringList{unusableMessage(cut, QStringLiteral("it is not a font file that can be read"))});
 }
+
+namespace {
+
+// What Open did before it read each file once: the file loaded for a moment,
+// the installed-family lists before and after compared, and the file's faces
+// looked up when no family was new.
+Discovery discoveryByLoading(const QString &path)
+{
+    const QStringList before = gv::fonts::installedFamilies();
+    gv::fonts::load(path);
+    gv::fonts::notifyApplication();
+    const QStringList after = gv::fonts::installedFamilies();
+    Discovery result = compareSnapshots(before, after);
+    gv::fonts::unload(path);
+    gv::fonts::notifyApplication();
+    if (result.outcome != Outcome::SameCount)
+        return result;
+    if (const QString reason = unreadableReason(path); !reason.isEmpty())
+        return {Outcome::Unusable, {}, {}, {}, reason};
+    if (gv::fonts::familiesInFile(path).isEmpty())
+        return {Outcome::Unusable, {}, {}, {}, QStringLiteral("it is not a font file that can be read")};
+    QList<gv::fonts::fontconfig::FaceName> missing = gv::fonts::facesNotInstalled(path);
+    missing.removeIf([](const gv::fonts::fontconfig::FaceName &face) {
+        return face.family.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+    });
+    if (!missing.isEmpty())
+        return {Outcome::Found, missing.first().family, {}, {}, {}};
+    return result;
+}
+
+} // namespace
+
+TEST(Discovery, TheLookupInTheFamilyListAnswersAsLoadingTheFileDid)
+{
+    using gv::test::testFont;
+    struct Case {
+        const char *what;
+        QStringList loaded; // opened already
+        QString path;
+    };
+    const QString workDir = gv::test::workDir();
+    gv::test::writeFile(workDir + "/no_font.ttf", "not a font");
+    const QList<Case> cases{
+        {"a new family", {}, testFont("plain_alpha_glyph_test.ttf")},
+        {"a family sorting before every other", {}, testFont("aaaa_glyph_test.ttf")},
+        {"a family sorting after every other", {}, testFont("zzzz_glyph_test.ttf")},
+        {"an installed family's name", {}, testFont("dejavu_sans_clash.ttf")},
+        {"a collection of several families", {}, testFont("collection_glyph_test.ttc")},
+        {"the same file opened already",
+         {testFont("plain_alpha_glyph_test.ttf")},
+         testFont("plain_alpha_glyph_test.ttf")},
+        {"another file of a family opened already",
+         {testFont("plain_beta_glyph_test.ttf")},
+         testFont("plain_beta_glyph_test.ttf")},
+        {"a style missing from an opened family",
+         {testFont("duo_glyph_test_regular.ttf")},
+         testFont("duo_glyph_test_bold.ttf")},
+        {"a family among opened ones",
+         {testFont("aaaa_glyph_test.ttf"), testFont("zzzz_glyph_test.ttf")},
+         testFont("plain_gamma_glyph_test.ttf")},
+        {"a symbol font", {}, testFont("symbol_glyph_test.ttf")},
+        {"an empty file", {}, testFont("broken_empty.ttf")},
+        {"a cut-off file", {}, testFont("broken_truncated.ttf")},
+        {"text", {}, workDir + "/no_font.ttf"},
+        {"a missing file", {}, workDir + "/missing.ttf"},
+        {"a folder", {}, workDir},
+    };
+    for (const Case &c : cases) {
+        for (const QString &path : c.loaded)
+            gv::fonts::load(path);
+        gv::fonts::notifyApplication();
+        const Discovery before = discoveryByLoading(c.path);
+        const Discovery now = discoverFamily(c.path);
+        EXPECT_EQ(now.outcome, before.outcome) << c.what;
+        EXPECT_EQ(now.family, before.family) << c.what;
+        EXPECT_EQ(now.reason, before.reason) << c.what;
+        if (now.outcome == Outcome::Found) {
+            EXPECT_EQ(now.style, gv::fonts::styleInFile(c.path)) << c.what;
+        }
+        for (const QString &path : c.loaded)
+            gv::fonts::unload(path);
+        gv::fonts::notifyApplication();
+    }
+}

@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
@@ -302,8 +301,13 @@ TEST(FaultsDuringInstall, InstallFolderRemovedMidwayRegistersNothingMissing)
     gv::preview::PreviewWindow *prev = previewWithFontsOpened(scratchFonts());
     const QString folder = prev->installFolderBox->currentText();
     ASSERT_EQ(folder, userFontsFolder());
-    // Runs at the first pending-message pass, right after the first entry.
-    QTimer::singleShot(0, prev, [folder] { QDir(folder).removeRecursively(); });
+    // Runs with the first entry's line, before the second file is touched.
+    QObject::connect(prev->messagePane, &QTextEdit::textChanged, prev, [prev, folder, removed = false]() mutable {
+        if (!removed && prev->messagePane->toPlainText().contains(QStringLiteral(" installed as "))) {
+            removed = true;
+            QDir(folder).removeRecursively();
+        }
+    });
     const QString first = valueName(prev, 0), second = valueName(prev, 1); // the list empties at the end
 
     ErrorBoxRecorder errors;
