@@ -275,19 +275,20 @@ void PreviewWindow::buildPanel()
 
 void PreviewWindow::connectHandlers()
 {
-    // Every trigger goes through an entry point that shows errors; the list's
-    // commands wait while another operation of this window runs.
+    // Every trigger goes through an entry point that shows errors. While an
+    // operation runs the window still takes input, so a command that would
+    // start another operation or switch windows is ignored until it ends.
     const auto whenIdle = [this](void (PreviewWindow::*handler)()) {
         return [this, handler] {
             if (!operationRunning())
                 (this->*handler)();
         };
     };
-    connect(openFontsButton, &QPushButton::clicked, this, &PreviewWindow::onOpenFontsClicked);
-    connect(removeFontsButton, &QPushButton::clicked, this, &PreviewWindow::onRemoveFontsClicked);
-    connect(showTableButton, &QPushButton::clicked, this, &PreviewWindow::onShowTableClicked);
-    connect(installFontsButton, &QPushButton::clicked, this, &PreviewWindow::onInstallFontsClicked);
-    connect(uninstallFontsButton, &QPushButton::clicked, this, &PreviewWindow::onUninstallFontsClicked);
+    connect(openFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onOpenFontsClicked));
+    connect(removeFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onRemoveFontsClicked));
+    connect(showTableButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onShowTableClicked));
+    connect(installFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onInstallFontsClicked));
+    connect(uninstallFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onUninstallFontsClicked));
     connect(savePreviewButton, &QPushButton::clicked, this, &PreviewWindow::onSavePreviewClicked);
     connect(deleteFontAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onDeleteFontTriggered));
     connect(clearListAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onClearListTriggered));

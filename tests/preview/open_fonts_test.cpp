@@ -366,6 +366,41 @@ TEST(OpenFonts, ListCommandsAndACloseWaitForTheRunningOperation)
     EXPECT_EQ(gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
 }
 
+// The buttons still enabled while an Open begins (Open Fonts, "Glyph Vane",
+// and the others an Install leaves on) start nothing inside it: a second
+// Open or a window switch nested in the first left a hidden or stuck window.
+TEST(OpenFonts, ButtonsPressedWhileAnOperationRunsStartNothing)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    int tableRequests = 0;
+    QObject::connect(prev, &gv::preview::PreviewWindow::tableRequested, prev, [&tableRequests] { ++tableRequests; });
+    QStringList pressed;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, prev, [&] {
+        if (!prev->operationRunning())
+            return;
+        for (QPushButton *button : {prev->openFontsButton, prev->showTableButton, prev->removeFontsButton,
+                                    prev->installFontsButton, prev->uninstallFontsButton}) {
+            if (button->isEnabled() && !pressed.contains(button->text())) {
+                pressed << button->text();
+                button->click();
+            }
+        }
+    });
+    presser.start(0);
+    seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf")};
+    prev->openFiles({testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")});
+    presser.stop();
+    ASSERT_TRUE(pressed.contains("Open Fonts")) << pressed.join(", ").toStdString();
+    EXPECT_TRUE(seams.openRequests.isEmpty()) << "no dialog opened inside the running Open";
+    EXPECT_EQ(tableRequests, 0);
+    EXPECT_TRUE(prev->isVisible());
+    EXPECT_EQ(prev->fontList->count(), 2);
+    EXPECT_EQ(messageLines(prev), QStringList());
+}
+
 // Another program holding the settings file's lock costs Open only the
 // remembered folder: every font is listed, the line says why, and the
 // window ends as an Open with entries does.
