@@ -31,8 +31,11 @@ tests=$!
 stop() { kill -TERM -- "-$tidy" "-$tests" 2>/dev/null || true; }
 trap 'stop; exit 130' INT TERM
 set +e
-for _ in 1 2; do
-  wait -n -p finished "$tidy" "$tests"
+# Wait for whichever ends first, then for the other (a finished one is no
+# longer a job bash can wait for).
+pending=("$tidy" "$tests")
+while [ "${#pending[@]}" -gt 0 ]; do
+  wait -n -p finished "${pending[@]}"
   status=$?
   if [ "$finished" = "$tidy" ]; then
     cat build/clang-tidy.log
@@ -40,6 +43,11 @@ for _ in 1 2; do
   else
     echo "== check: tests done ($(date +%T))"
   fi
+  rest=()
+  for pid in "${pending[@]}"; do
+    [ "$pid" = "$finished" ] || rest+=("$pid")
+  done
+  pending=("${rest[@]}")
   if [ "$status" -ne 0 ]; then
     stop
     exit "$status"
