@@ -16,6 +16,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
@@ -55,13 +56,56 @@ struct FreeTypeLibrary {
     FreeTypeLibrary &operator=(const FreeTypeLibrary &) = delete;
 };
 
+// The last font file read, mapped once: a collection's faces and their
+// samples would otherwise each map the whole file, fault its pages in and
+// unmap it again (most of the time of a large CJK collection). A changed
+// file is mapped anew.
+struct MappedFontFile {
+    QString path;
+    struct stat identity {};
+    QFile file;
+    const uchar *data = nullptr;
+};
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::shared_ptr<MappedFontFile> mappedFontFile(const QString &path)
+{
+    thread_local std::shared_ptr<MappedFontFile> last;
+    auto mapped = std::make_shared<MappedFontFile>();
+    mapped->path = path;
+    mapped->file.setFileName(path);
+    // Opened first and then asked, so what is mapped is the file looked at
+    // (but a pipe is never opened: that waits for a writer).
+    if (!QFileInfo(path).isFile() || !mapped->file.open(QIODevice::ReadOnly) ||
+        ::fstat(mapped->file.handle(), &mapped->identity) != 0 || !S_ISREG(mapped->identity.st_mode) ||
+        mapped->identity.st_size <= 0)
+        return {};
+    if (last && last->path == path && sameFile(last->identity, mapped->identity))
+        return last;
+    mapped->data = mapped->file.map(0, mapped->identity.st_size);
+    if (!mapped->data)
+        return {};
+    last = mapped;
+    return mapped;
+}
+
 struct OpenFace {
     FT_Face face = nullptr;
     FT_Error error = 0;
-    OpenFace(FT_Library library, const QString &path, FT_Long index)
+    std::shared_ptr<MappedFontFile> mapped; // outlives the face made from it
+    OpenFace(FT_Library library, const QString &path, FT_Long index) : mapped(mappedFontFile(path))
     {
-        error = library ? FT_New_Face(library, QFile::encodeName(path).constData(), index, &face)
-                        : FT_Err_Invalid_Library_Handle;
+        if (!library)
+            error = FT_Err_Invalid_Library_Handle;
+        else if (mapped)
+            error = FT_New_Memory_Face(library, mapped->data, FT_Long(mapped->identity.st_size), index, &face);
+        else
+            error = FT_New_Face(library, QFile::encodeName(path).constData(), index, &face);
         if (error)
             face = nullptr;
     }

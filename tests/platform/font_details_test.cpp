@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,44 @@ TEST(ReadFontDetails, ABrokenOrMissingFileGivesAReasonAndNoFaces)
         EXPECT_TRUE(details.faces.isEmpty());
         EXPECT_FALSE(details.error.isEmpty());
     }
+}
+
+// The file at a path changes under the program (rewritten in place with as
+// many bytes, replaced, broken): each reading and sample is of the file as it
+// is now, never of the one read before.
+TEST(ReadFontDetails, AFileChangedAtTheSamePathIsReadAsItIsNow)
+{
+    const QString path = test::workDir() + "/changing.ttf";
+    const auto write = [&path](const QString &source) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite)); // in place: the same file, new bytes
+        QFile in(source);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        out.resize(0);
+        out.write(in.readAll());
+    };
+    const auto fullName = [](const QString &file) { return readFontDetails(file).faces.value(0).names.fullName; };
+    const QString alpha = fullName(testFont("plain_alpha_glyph_test.ttf"));
+    const QString beta = fullName(testFont("plain_beta_glyph_test.ttf"));
+    ASSERT_NE(alpha, beta);
+    const QImage alphaSample = drawSample(testFont("plain_alpha_glyph_test.ttf"), 0, QStringLiteral("Abc"), 24);
+
+    write(testFont("plain_alpha_glyph_test.ttf"));
+    EXPECT_EQ(fullName(path), alpha);
+    write(testFont("plain_beta_glyph_test.ttf"));
+    EXPECT_EQ(fullName(path), beta);
+
+    const QString replacement = test::workDir() + "/replacement.ttf";
+    ASSERT_TRUE(QFile::copy(testFont("plain_alpha_glyph_test.ttf"), replacement));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(fullName(path), alpha);
+    EXPECT_EQ(drawSample(path, 0, QStringLiteral("Abc"), 24), alphaSample);
+
+    write(testFont("broken_random.ttf"));
+    const FileDetails broken = readFontDetails(path);
+    EXPECT_TRUE(broken.faces.isEmpty());
+    EXPECT_FALSE(broken.error.isEmpty());
+    EXPECT_TRUE(drawSample(path, 0, QStringLiteral("Abc"), 24).isNull());
 }
 
 TEST(ReadFontDetails, HostileNamesArePlainShortAndWithoutControls)
