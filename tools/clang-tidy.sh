@@ -28,14 +28,8 @@ db=$build/clang-tidy-db
 mkdir -p "$db"
 sed -E 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' "$build/compile_commands.json" > "$db/compile_commands.json.$$"
 mv "$db/compile_commands.json.$$" "$db/compile_commands.json"
-jobs=$(nproc)
-echo "$files" | xargs -P "$jobs" -n 4 clang-tidy -p "$db" --quiet 2>&1 \
-  | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' \
-  | tee /tmp/clang-tidy.$$.log
-if grep -q -E ': (warning|error):' /tmp/clang-tidy.$$.log; then
-  rm -f /tmp/clang-tidy.$$.log
-  echo "clang-tidy: findings above" >&2
-  exit 1
-fi
-rm -f /tmp/clang-tidy.$$.log
+# A source whose clean result is known (same clang-tidy, configuration,
+# command and preprocessed text) is not checked again.
+# shellcheck disable=SC2086
+python3 tools/clang_tidy_cached.py "$db" $files || { echo "clang-tidy: findings above" >&2; exit 1; }
 echo "clang-tidy: $(echo "$files" | wc -l) files clean"
