@@ -282,7 +282,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const RealFontConfig machine{QString(), machineFaceCount()};
-    for (const auto &[name, installed] : {std::pair{"real100/2000faces", twoThousand}, std::pair{"real100/machine", machine}}) {
+    for (const auto &[name, installed] :
+         {std::pair{"real100/2000faces", twoThousand}, std::pair{"real100/machine", machine}}) {
         benchmark::RegisterBenchmark((std::string("FirstOpen/") + name).c_str(), FirstOpen, self, installed)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
