@@ -19,6 +19,7 @@ import re
 import shlex
 import subprocess
 import sys
+import threading
 
 NOISE = re.compile(r'^(\d+ warnings? (and \d+ errors? )?generated\.|Suppressed \d+ warnings|'
                    r'Use -header-filter|Use -system-headers)')
@@ -59,7 +60,10 @@ def main():
     with open('.clang-tidy', 'rb') as f:
         config = f.read()
     folder = cache_folder()
-    os.makedirs(folder, exist_ok=True)
+    try:
+        os.makedirs(folder, exist_ok=True)
+    except OSError:
+        folder = None  # nowhere to keep results: every source is checked
 
     def key_of(source):
         entry = commands.get(os.path.realpath(source))
@@ -79,18 +83,21 @@ def main():
 
     def check(source):
         key = key_of(source)
-        if key and os.path.exists(os.path.join(folder, key)):
+        if folder and key and os.path.exists(os.path.join(folder, key)):
             return source, '', True
         run = subprocess.run(['clang-tidy', '-p', db, '--quiet', source], capture_output=True, text=True, check=False)
         lines = [line for line in (run.stdout + run.stderr).splitlines() if not NOISE.match(line)]
         output = '\n'.join(lines)
         clean = run.returncode == 0 and not re.search(r': (warning|error):', output)
-        if clean and key:
+        if clean and key and folder:
             # Written whole under a temporary name, so a kill leaves no half entry.
-            temporary = os.path.join(folder, f'.{key}.{os.getpid()}')
-            with open(temporary, 'w', encoding='utf-8') as f:
-                f.write(source + '\n')
-            os.replace(temporary, os.path.join(folder, key))
+            temporary = os.path.join(folder, f'.{key}.{os.getpid()}.{threading.get_ident()}')
+            try:
+                with open(temporary, 'w', encoding='utf-8') as f:
+                    f.write(source + '\n')
+                os.replace(temporary, os.path.join(folder, key))
+            except OSError:
+                pass  # only a later run's time is lost
         return source, output, False
 
     found, known = False, 0
