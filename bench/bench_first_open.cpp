@@ -23,6 +23,7 @@
 // (Qt's side) and x_qt_floor (the program's time over Qt's), listed the
 // files the program listed, installed_faces the size of the configuration.
 #include "app/windows.h"
+#include "bench/answered_preview.h"
 #include "bench/real_font_configs.h"
 #include "bench/real_fonts.h"
 #include "bench/scratch_home.h"
@@ -133,14 +134,8 @@ qint64 elapsedWhenIdle(const QElapsedTimer &timer)
 // The program's side: the window, the dialog answered, Open Fonts.
 int openInProgram(const QStringList &paths, const QElapsedTimer &timer)
 {
-    gv::ScopedSeams scope;
-    gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };
-    gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
-    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    prev->show();
-    // The window is painted before the user can click Open.
-    QApplication::processEvents();
-    prev->repaint();
+    const AnsweredPreview answered(paths);
+    gv::preview::PreviewWindow *prev = answered.window;
     prev->onOpenFontsClicked();
     const qint64 idle = elapsedWhenIdle(timer);
     if (prev->sampleEdit->text() != kFreshSample) {

@@ -14,6 +14,7 @@
 // zip (deflated, as downloads are) and the folder are made once in
 // $TMPDIR/glyphvane-bench-open.
 #include "app/windows.h"
+#include "bench/answered_preview.h"
 #include "bench/real_fonts.h"
 #include "bench/scratch_home.h"
 #include "platform/seams.h"
@@ -82,13 +83,8 @@ int openOnce(int argc, char **argv, const QStringList &paths)
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    gv::ScopedSeams scope;
-    gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };
-    gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
-    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    prev->show();
-    QApplication::processEvents();
-    prev->repaint();
+    const AnsweredPreview answered(paths);
+    gv::preview::PreviewWindow *prev = answered.window;
     QElapsedTimer timer;
     timer.start();
     prev->onOpenFontsClicked();
