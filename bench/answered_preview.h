@@ -14,7 +14,9 @@ public:
     explicit AnsweredPreview(QStringList paths) : m_paths(std::move(paths))
     {
         gv::seams().openFiles = [this](QWidget *, const gv::OpenFilesRequest &) { return m_paths; };
-        gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
+        gv::seams().showError = [](const QString &message) {
+            std::fprintf(stderr, "error: %s\n", qPrintable(message));
+        };
         window = gv::app::createPreviewWindow();
         window->show();
         // The window is painted before the user can click Open.
