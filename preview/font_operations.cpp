@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "preview/discovery.h"
 #include "preview/font_jobs.h"
+#include "preview/font_list_view.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
 
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -35,8 +35,6 @@
 
 namespace gv::preview {
 namespace {
-
-constexpr int kListItemHeight = 12;
 
 // The faces a file holds, as its install record keeps them; a file fontconfig
 // cannot read (it was listed, so it can) falls back to the entry's own.
@@ -61,17 +59,14 @@ bool ownedByUser(const QString &path)
 
 QString faceName(const FontEntry &entry) { return installs::faceName({entry.family, entry.style}); }
 
-QString listText(const FontEntry &entry)
+FontOperations::FontOperations(const Controls &controls, OperationRunner &runner)
+    : m_c(controls), m_runner(runner), m_opened(*controls.openedFonts)
 {
-    return installs::isRegularStyle(entry.style) ? entry.family
-                                                 : entry.family + QStringLiteral(" \u00B7 ") + entry.style;
 }
-
-FontOperations::FontOperations(const Controls &controls, OperationRunner &runner) : m_c(controls), m_runner(runner) {}
 
 FontEntry FontOperations::takeEntry(int k)
 {
-    FontEntry entry = m_openedFonts.takeAt(k);
+    FontEntry entry = m_opened.take(k);
     fonts::unload(entry.path);
     fonts::archives::release(entry.path);
     return entry;
@@ -110,7 +105,7 @@ void FontOperations::openFiles(const QStringList &paths)
 void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
 {
     // The entries this run finds; earlier ones, if any, are listed already.
-    const qsizetype firstNew = m_openedFonts.size();
+    const qsizetype firstNew = m_opened.size();
     if (!chosen.isEmpty()) {
         m_runner.clearMessages();
         m_c.applyEnabledStates(StateChange::OpenFontsChosen);
@@ -121,7 +116,7 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     }
     // Every entry stores the same folder, so it is stored once. A settings
     // file another copy keeps locked costs only the remembered folder.
-    if (m_openedFonts.size() > firstNew)
+    if (m_opened.size() > firstNew)
         rememberOpenFolder(ini, folderOfFile(chosen.value(0)));
     listNewEntries(firstNew);
 
@@ -133,7 +128,7 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     } else {
         m_c.fontList->setFocus();
         m_c.applyEnabledStates(StateChange::OpenFontsEndWithEntries);
-        if (std::any_of(m_openedFonts.cbegin(), m_openedFonts.cend(),
+        if (std::any_of(m_opened.entries().cbegin(), m_opened.entries().cend(),
                         [](const FontEntry &entry) { return !entry.installedAs.isEmpty(); }))
             m_c.applyEnabledStates(StateChange::OpenFontsFoundInstalled);
     }
@@ -141,7 +136,7 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
 
 int FontOperations::readChosen(const QStringList &chosen)
 {
-    const qsizetype firstNew = m_openedFonts.size();
+    const qsizetype firstNew = m_opened.size();
     // What the files are compared with is taken here: the font table is the window's thread's.
     const fonts::InstalledFaces installed = fonts::installedFacesNow();
     fonts::archives::Expansion files;
@@ -186,40 +181,39 @@ void FontOperations::listNewEntries(qsizetype firstNew)
     qsizetype next = firstNew;       // the entry listed next
     qsizetype handedOver = firstNew; // the entries before it are Qt's
     runInSlices([&] {
-        if (next >= m_openedFonts.size())
+        if (next >= m_opened.size())
             return false; // the list was emptied meanwhile
         // The files of a batch go to Qt before its first entry is listed, one a call.
         const qsizetype batchEnd =
-            std::min(firstNew + ((next - firstNew) / kHandOverBatch + 1) * kHandOverBatch, m_openedFonts.size());
+            std::min(firstNew + ((next - firstNew) / kHandOverBatch + 1) * kHandOverBatch, m_opened.size());
         if (handedOver < batchEnd) {
-            fonts::prepareRenderable({m_openedFonts.at(handedOver).path});
+            fonts::prepareRenderable({m_opened.at(handedOver).path});
             ++handedOver;
             return true;
         }
         m_runner.step();
-        const FontEntry entry = m_openedFonts.at(next);
-        listEntry(entry);
+        const FontEntry entry = m_opened.at(next);
+        listNextEntry();
         appendPreviewEntry(*m_c.previewEdit->document(), entry, m_c.sampleEdit->text(), m_c.previewSizes(), [&entry] {
             fonts::load(entry.path);
             fonts::ensureRenderable(entry.family);
         });
         selectFirstQuietly();
         m_c.previewEdit->moveCursor(QTextCursor::Start);
-        return ++next < m_openedFonts.size();
+        return ++next < m_opened.size();
     });
 }
 
 void FontOperations::takeArchiveOrigins(qsizetype first, const fonts::archives::Expansion &files)
 {
     QSet<QString> listed;
-    for (qsizetype i = first; i < m_openedFonts.size(); ++i) {
-        FontEntry &entry = m_openedFonts[i];
-        const auto found = files.extracted.constFind(entry.path);
+    for (qsizetype i = first; i < m_opened.size(); ++i) {
+        const QString &path = m_opened.at(i).path;
+        const auto found = files.extracted.constFind(path);
         if (found == files.extracted.cend())
             continue;
-        entry.displayPath = found->shownPath;
-        entry.licenceFile = found->licenceFile;
-        listed.insert(entry.path);
+        m_opened.setOrigin(i, found->shownPath, found->licenceFile);
+        listed.insert(path);
     }
     // Extracted files that did not become entries (installed, unreadable) go now.
     for (const QString &path : files.extracted.keys())
@@ -233,21 +227,19 @@ void FontOperations::takeDiscovery(const QString &path, const QString &shownPath
     m_lastOpenedPath = path;
     switch (found.outcome) {
     case Discovery::Outcome::SameCount: m_runner.appendMessage(alreadyInstalledMessage(named) + kCrLf); break;
-    case Discovery::Outcome::Found: m_openedFonts.append({found.family, path, found.style}); break;
+    case Discovery::Outcome::Found: m_opened.add({found.family, path, found.style}); break;
     case Discovery::Outcome::NoDifference: break;
     case Discovery::Outcome::Installed:
         m_runner.appendMessage(installedByGlyphVaneMessage(named, found.installedAs) + kCrLf);
-        m_openedFonts.append({found.family, path, found.style, found.installedAs});
+        m_opened.add({found.family, path, found.style, found.installedAs});
         break;
     case Discovery::Outcome::Unusable: m_runner.appendMessage(unusableMessage(named, found.reason) + kCrLf); break;
     }
 }
 
-void FontOperations::listEntry(const FontEntry &entry)
+void FontOperations::listNextEntry()
 {
-    auto *item = new QListWidgetItem(listText(entry));
-    item->setSizeHint(QSize(0, kListItemHeight));
-    m_c.fontList->addItem(item);
+    m_opened.listNext();
     m_c.fontList->setToolTip(QString::number(m_c.fontList->count()));
     m_c.applyEnabledStates(StateChange::OpenFontsFirstListed);
 }
@@ -268,7 +260,7 @@ void FontOperations::installFonts()
         m_runner.clearMessages();
         InstallFolder target;
         target.folder = m_c.installFolderBox->currentText();
-        const QList<FontEntry> entries = m_openedFonts;
+        const QList<FontEntry> entries = m_opened.entries();
         bool stopped = false;
         JobChannel channel;
         m_runner.follow(channel);
@@ -371,8 +363,7 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
     channel.onWindowThread([this, k, source = entry.path, destination] {
         fonts::unload(source);
         fonts::load(destination);
-        if (k < m_openedFonts.size() && m_openedFonts.at(k).path == source)
-            m_openedFonts[k].installedAs = destination;
+        m_opened.setInstalledAs(k, source, destination);
     });
     target.installedAny = true;
     QString line = alreadyThere
@@ -403,7 +394,7 @@ void FontOperations::uninstallFonts()
         // The preview shows every entry until Remove Fonts below empties it;
         // Qt's font database changes after that.
         const fonts::QtFontChangesHeld held;
-        const QList<FontEntry> entries = m_openedFonts;
+        const QList<FontEntry> entries = m_opened.entries();
         bool stopped = false;
         JobChannel channel;
         m_runner.follow(channel);
@@ -523,13 +514,12 @@ void FontOperations::removeFonts()
             const fonts::QtFontChangesHeld held;
             notice();
             unloadListedFonts();
-            for (const FontEntry &entry : std::as_const(m_openedFonts))
+            for (const FontEntry &entry : m_opened.entries())
                 fonts::archives::release(entry.path);
-            m_openedFonts.clear();
+            m_opened.clear();
             m_c.previewEdit->clear();
         }
         notice();
-        m_c.fontList->clear();
         // Told before the window repaints: each notice makes Qt rebuild its
         // font database and match every widget's font again on the next
         // paint, so the two notices cost one such paint, not two.
@@ -546,11 +536,11 @@ void FontOperations::unloadListedFonts()
     // Indexes, not iterators: the window's event loop runs between slices.
     qsizetype i = 0;
     runInSlices([&] {
-        if (i >= m_openedFonts.size())
+        if (i >= m_opened.size())
             return false;
         m_runner.step();
-        fonts::unload(m_openedFonts.at(i).path);
-        return ++i < m_openedFonts.size();
+        fonts::unload(m_opened.at(i).path);
+        return ++i < m_opened.size();
     });
 }
 
@@ -565,7 +555,7 @@ void FontOperations::copyFonts()
         m_runner.setMaximum(m_c.fontList->count());
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Copying"));
-        const QList<FontEntry> entries = m_openedFonts;
+        const QList<FontEntry> entries = m_opened.entries();
         JobChannel channel;
         m_runner.follow(channel);
         runJob(channel, [&] {

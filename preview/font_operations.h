@@ -4,6 +4,7 @@
 // OperationRunner, its file work as a job (font_jobs.h), and reports its
 // errors in the error box itself.
 #include "preview/enabled_states.h"
+#include "preview/opened_fonts.h"
 #include "preview/preview_text.h"
 
 #include <QList>
@@ -14,7 +15,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QTextEdit;
 class QWidget;
 
@@ -27,6 +27,7 @@ struct Expansion;
 
 namespace gv::preview {
 
+class FontListView;
 class JobChannel;
 class OperationRunner;
 struct Discovery;
@@ -34,15 +35,13 @@ struct Discovery;
 // A face as desktops name it: the family for the regular face, else
 // "<family> <style>".
 QString faceName(const FontEntry &entry);
-// An entry's row in the font list: its family, and beside it any style but
-// the regular one, so the styles of one family tell apart.
-QString listText(const FontEntry &entry);
 
 class FontOperations {
 public:
     struct Controls {
         QWidget *window = nullptr; // parent of the dialogs
-        QListWidget *fontList = nullptr;
+        OpenedFonts *openedFonts = nullptr;
+        FontListView *fontList = nullptr; // shows openedFonts
         QTextEdit *previewEdit = nullptr;
         QLineEdit *sampleEdit = nullptr;
         QCheckBox *installVirtuallyBox = nullptr;
@@ -52,8 +51,6 @@ public:
     };
     FontOperations(const Controls &controls, OperationRunner &runner);
 
-    // Entry k belongs to font list item k.
-    const QList<FontEntry> &openedFonts() const { return m_openedFonts; }
     // The last file Open examined.
     const QString &lastOpenedPath() const { return m_lastOpenedPath; }
     // Takes entry k out of the list of opened fonts and unloads its file.
@@ -86,7 +83,7 @@ private:
     // Qt sets up afterwards is matched against every font handed over so far.
     static constexpr qsizetype kHandOverBatch = 64;
     void listNewEntries(qsizetype first);
-    void listEntry(const FontEntry &entry);
+    void listNextEntry();
     void selectFirstQuietly();
     // The install folder of one Install and whether other programs see it.
     struct InstallFolder {
@@ -109,7 +106,7 @@ private:
 
     Controls m_c;
     OperationRunner &m_runner;
-    QList<FontEntry> m_openedFonts;
+    OpenedFonts &m_opened;
     QString m_lastOpenedPath;
 };
 

@@ -5,8 +5,8 @@
 #include "preview/progress_gauge.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTextEdit>
+#include <QWidget>
 #include <utility>
 
 namespace gv::preview {
@@ -48,7 +48,7 @@ namespace {
 
 // As many pixels a turn of the event loop as fit in a slice: the window
 // repaints between turns, and a repaint costs far more than a pixel's move.
-void slideListEdge(QListWidget *list, int by)
+void slideListEdge(QWidget *list, int by)
 {
     int moved = 0;
     runInSlices([&] {

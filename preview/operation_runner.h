@@ -8,7 +8,6 @@
 #include <functional>
 
 class QLabel;
-class QListWidget;
 class QTextEdit;
 class QWidget;
 
@@ -21,7 +20,7 @@ class OperationRunner {
 public:
     struct Controls {
         QWidget *window = nullptr; // top-level
-        QListWidget *fontList = nullptr;
+        QWidget *fontList = nullptr;
         QLabel *progressCaption = nullptr;
         ProgressGauge *progressGauge = nullptr;
         QTextEdit *messagePane = nullptr;

@@ -17,6 +17,7 @@
 #include "preview/font_operations.h"
 #include "preview/install_folder_box.h"
 #include "preview/install_folders.h"
+#include "preview/opened_fonts.h"
 #include "preview/operation_runner.h"
 #include "preview/panel_shapes.h"
 #include "preview/preview_document.h"
@@ -32,7 +33,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -50,12 +50,13 @@ PreviewWindow::PreviewWindow()
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAcceptDrops(true);
     setFont(fonts::designFont(11));
+    m_openedFonts = new OpenedFonts(this);
     buildUi();
     m_runner = std::make_unique<OperationRunner>(
         OperationRunner::Controls{this, fontList, progressCaption, progressGauge, messagePane}, [this] { close(); });
     m_fonts = std::make_unique<FontOperations>(
-        FontOperations::Controls{this, fontList, previewEdit, sampleEdit, installVirtuallyBox, installFolderBox,
-                                 [this] { return previewSizes(); },
+        FontOperations::Controls{this, m_openedFonts, fontList, previewEdit, sampleEdit, installVirtuallyBox,
+                                 installFolderBox, [this] { return previewSizes(); },
                                  [this](StateChange when) { applyEnabledStates(when); }},
         *m_runner);
     connectHandlers();
@@ -162,7 +163,6 @@ void PreviewWindow::storeStateAndQuit()
     // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
     while (!openedFonts().isEmpty())
         m_fonts->takeEntry(0);
-    fontList->clear();
     QApplication::quit();
 }
 
@@ -224,7 +224,9 @@ void PreviewWindow::onShowTableClicked()
 
 void PreviewWindow::onSavePreviewClicked()
 {
-    reportErrors([this] { m_saver.run(this, previewEdit, openedFonts(), fontList->count(), sampleEdit->text()); });
+    reportErrors([this] {
+        m_saver.run(this, previewEdit, openedFonts().entries(), int(openedFonts().listedCount()), sampleEdit->text());
+    });
 }
 
 void PreviewWindow::onBannerClicked()
@@ -239,7 +241,6 @@ void PreviewWindow::onPortalLinkClicked(links::PortalLink link)
 
 // ------------------------------------------------ long operations
 
-const QList<FontEntry> &PreviewWindow::openedFonts() const { return m_fonts->openedFonts(); }
 const QString &PreviewWindow::lastOpenedPath() const { return m_fonts->lastOpenedPath(); }
 bool PreviewWindow::operationRunning() const { return m_runner->running(); }
 
@@ -283,19 +284,19 @@ void PreviewWindow::onFontListClicked()
 
 void PreviewWindow::onFontNameSizeChanged()
 {
-    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FontName,
+    resizeKeepingSelection(*previewEdit, openedFonts().entries(), sampleEdit->text(), PreviewLine::FontName,
                            fontNameSizeBox->value());
 }
 
 void PreviewWindow::onFileNameSizeChanged()
 {
-    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::FileName,
+    resizeKeepingSelection(*previewEdit, openedFonts().entries(), sampleEdit->text(), PreviewLine::FileName,
                            fileNameSizeBox->value());
 }
 
 void PreviewWindow::onSampleTextSizeChanged()
 {
-    resizeKeepingSelection(*previewEdit, openedFonts(), sampleEdit->text(), PreviewLine::SampleText,
+    resizeKeepingSelection(*previewEdit, openedFonts().entries(), sampleEdit->text(), PreviewLine::SampleText,
                            sampleTextSizeBox->value());
 }
 
@@ -304,13 +305,10 @@ void PreviewWindow::onDeleteFontTriggered()
     const int k = fontList->currentRow();
     if (k < 0 || k >= openedFonts().size())
         return;
-    const FontEntry entry = openedFonts().at(k);
-    deleteEntryLines(*previewEdit, entry);
-
-    m_fonts->takeEntry(k);
+    deleteEntryLines(*previewEdit, openedFonts().at(k));
     {
         const QSignalBlocker quiet(fontList);
-        delete fontList->takeItem(k);
+        m_fonts->takeEntry(k);
     }
 
     const int count = fontList->count();

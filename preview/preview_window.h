@@ -3,7 +3,9 @@
 // installed, previews them, installs, uninstalls, removes and copies them.
 #include "preview/anchors.h"
 #include "preview/enabled_states.h"
+#include "preview/font_list_view.h"
 #include "preview/install_folder_box.h"
+#include "preview/opened_fonts.h"
 #include "preview/preview_text.h"
 #include "preview/save_preview.h"
 #include "preview/size_row_frame.h"
@@ -21,7 +23,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -57,7 +58,7 @@ public:
     QGroupBox *portalGroup = nullptr;
     gv::links::ClickableLabel *banner = nullptr;
 
-    QListWidget *fontList = nullptr;
+    FontListView *fontList = nullptr; // a view of openedFonts()
     QLabel *progressCaption = nullptr;
     ProgressGauge *progressGauge = nullptr;
     QPushButton *openFontsButton = nullptr;
@@ -82,8 +83,8 @@ public:
     QAction *saveFontsAction = nullptr;
     QAction *fontDetailsAction = nullptr;
 
-    // Opened fonts; entry k belongs to fontList item k.
-    const QList<FontEntry> &openedFonts() const;
+    // Opened fonts; the listed ones are fontList's rows.
+    const OpenedFonts &openedFonts() const { return *m_openedFonts; }
     // The last file Open Fonts examined.
     const QString &lastOpenedPath() const;
     // True while a long operation runs (its jobs keep the window answering).
@@ -160,6 +161,7 @@ private:
     void selectQuietly(int row);
     PreviewSizes previewSizes() const;
     PreviewDocument *m_previewDocument = nullptr; // previewEdit's, owned by it
+    OpenedFonts *m_openedFonts = nullptr;         // owned by the window
     std::unique_ptr<AnchorSet> m_windowAnchors;
     std::unique_ptr<AnchorSet> m_panelAnchors;
     PreviewSaver m_saver;

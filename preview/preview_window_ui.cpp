@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -205,7 +204,8 @@ void PreviewWindow::buildPanel()
     progressGauge->setGeometry(8, 151, 193, 18);
 
     // Created after the progress area, so it covers the area's lower part.
-    fontList = new QListWidget(panel);
+    fontList = new FontListView(panel);
+    fontList->setModel(m_openedFonts);
     fontList->setObjectName(QStringLiteral("fontList"));
     fontList->setGeometry(8, 8, 193, 161);
     fontList->setUniformItemSizes(true);
@@ -293,16 +293,16 @@ void PreviewWindow::connectHandlers()
     connect(deleteFontAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onDeleteFontTriggered));
     connect(clearListAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onClearListTriggered));
     connect(saveFontsAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onSaveFontsRequested));
-    connect(fontList, &QListWidget::customContextMenuRequested, this,
+    connect(fontList, &FontListView::customContextMenuRequested, this,
             [this](const QPoint &at) { listMenu->popup(fontList->viewport()->mapToGlobal(at)); });
-    connect(fontList, &QListWidget::currentRowChanged, this, &PreviewWindow::onFontListClicked);
+    connect(fontList, &FontListView::currentRowChanged, this, &PreviewWindow::onFontListClicked);
     const auto showCurrentFontDetails = [this] {
         const int row = fontList->currentRow();
         if (!operationRunning() && row >= 0 && row < openedFonts().size())
             reportErrors([&] { showOpenedFontDetails({openedFonts().at(row)}, sampleEdit->text()); });
     };
     connect(fontDetailsAction, &QAction::triggered, this, showCurrentFontDetails);
-    connect(fontList, &QListWidget::itemDoubleClicked, this, showCurrentFontDetails);
+    connect(fontList, &FontListView::rowDoubleClicked, this, showCurrentFontDetails);
     connect(fontNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFontNameSizeChanged);
     connect(fileNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFileNameSizeChanged);
     connect(sampleTextSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onSampleTextSizeChanged);

@@ -13,7 +13,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSaveFile>
 #include <QTextEdit>
 #include <unistd.h>

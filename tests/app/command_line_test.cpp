@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -39,7 +38,7 @@ Listed listedBy(const gv::preview::PreviewWindow *prev)
     for (const auto &entry : prev->openedFonts())
         listed.paths << entry.path;
     for (int i = 0; i < prev->fontList->count(); ++i)
-        listed.items << prev->fontList->item(i)->text();
+        listed.items << prev->fontList->text(i);
     listed.messages = prev->messagePane->toPlainText();
     return listed;
 }

@@ -11,7 +11,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
 #include <QMimeData>
 #include <QTextEdit>
 #include <functional>
@@ -65,7 +64,7 @@ QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
     for (int i = 0; i < prev->fontList->count(); ++i)
-        items << prev->fontList->item(i)->text();
+        items << prev->fontList->text(i);
     return items;
 }
 

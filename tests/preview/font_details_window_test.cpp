@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -68,8 +67,7 @@ TEST(FontDetailsWindow, DoubleClickAndTheListMenusFourthCommandOpenOneWindowForT
     EXPECT_EQ(menu[3]->text(), "Font Details...");
 
     prev->show();
-    QListWidgetItem *second = prev->fontList->item(1);
-    const QRect rect = prev->fontList->visualItemRect(second);
+    const QRect rect = prev->fontList->visualRect(prev->fontList->model()->index(1, 0));
     // What a double-click sends: a click, then the second press as a double-click.
     QTest::mouseClick(prev->fontList->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(prev->fontList->viewport(), Qt::LeftButton, {}, rect.center());

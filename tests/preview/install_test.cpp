@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
@@ -595,8 +594,8 @@ TEST(InstallFonts, MissingStylesOfAnInstalledFamilyAreListedAndEarlierInstallsCa
     EXPECT_EQ(prev->openedFonts()[0].installedAs, installed);
     EXPECT_EQ(prev->openedFonts()[1].style, "Bold");
     EXPECT_TRUE(prev->openedFonts()[1].installedAs.isEmpty());
-    EXPECT_EQ(prev->fontList->item(0)->text(), "Duo Glyph Test");
-    EXPECT_EQ(prev->fontList->item(1)->text(), QString::fromUtf8("Duo Glyph Test \u00B7 Bold"));
+    EXPECT_EQ(prev->fontList->text(0), "Duo Glyph Test");
+    EXPECT_EQ(prev->fontList->text(1), QString::fromUtf8("Duo Glyph Test \u00B7 Bold"));
     EXPECT_EQ(messageLines(prev), QStringList{"Font \"duo_glyph_test_regular.ttf\" is installed by Glyph Vane as " +
                                               installed + "; Uninstall Fonts removes it."});
     EXPECT_TRUE(prev->uninstallFontsButton->isEnabled());

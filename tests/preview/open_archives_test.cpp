@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTextEdit>
 
 using namespace gv::test;
@@ -58,9 +57,9 @@ TEST(OpenArchives, FontsInsideAreListedWithTheArchiveOnTheirPathLine)
     const QString archive = familyZip();
     gv::preview::PreviewWindow *prev = openFonts(seams, {archive, "plain_alpha_glyph_test.ttf"});
     EXPECT_EQ(messageLines(prev), QStringList());
-    const QList<gv::preview::FontEntry> &entries = prev->openedFonts();
+    const QList<gv::preview::FontEntry> &entries = prev->openedFonts().entries();
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(prev->fontList->item(0)->text(), "Duo Glyph Test \u00B7 Bold");
+    EXPECT_EQ(prev->fontList->text(0), "Duo Glyph Test \u00B7 Bold");
     EXPECT_EQ(entries[0].displayPath, archive + "/Duo/static/duo_glyph_test_bold.ttf");
     EXPECT_EQ(entries[1].displayPath, archive + "/Duo/static/duo_glyph_test_regular.ttf");
     EXPECT_TRUE(entries[2].displayPath.isEmpty());

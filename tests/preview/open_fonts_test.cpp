@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -43,7 +42,7 @@ QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
     for (int i = 0; i < prev->fontList->count(); ++i)
-        items << prev->fontList->item(i)->text();
+        items << prev->fontList->text(i);
     return items;
 }
 

@@ -7,7 +7,6 @@
 #include "tests/support/test_env.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -42,7 +41,7 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
 
     EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join(';').toStdString();
     EXPECT_EQ(parents, (QList<QWidget *>{prev, prev}));
-    const QList<preview::FontEntry> fonts = prev->openedFonts();
+    const QList<preview::FontEntry> fonts = prev->openedFonts().entries();
     EXPECT_EQ(fonts[0].path, test::testFont(QStringLiteral("plain_alpha_glyph_test.ttf")));
     EXPECT_EQ(test::readFile(page), previewPage(fonts, 2, QStringLiteral("later & <sample>")));
     const QByteArray saved = test::readFile(rtf);
