@@ -40,7 +40,6 @@
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMap>
 #include <QPainter>
 #include <QProcess>

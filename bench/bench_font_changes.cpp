@@ -31,7 +31,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
-#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>

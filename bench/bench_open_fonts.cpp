@@ -43,7 +43,6 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMap>
 #include <QPainter>
 #include <QProcess>

@@ -325,10 +325,10 @@ void broadcast(const QString &folder, const std::function<void()> &whileWaiting)
     noticeFromElsewhere();
 }
 
-void noticeFromElsewhere()
+void noticeFromElsewhere(fontconfig::LoadedConfiguration loaded)
 {
     releaseUnloadedFromQt();
-    fontconfig::reinitialize();
+    fontconfig::reinitialize(std::move(loaded));
     table().reinitialized = true;
     fontconfigChanged();
 }

@@ -78,8 +78,9 @@ void broadcast(const QString &folder = QString(), const std::function<void()> &w
 // and no Qt, so it may run on any thread; noticeFromElsewhere() is the rest.
 void refreshCache(const QString &folder = QString());
 // The notice another program's change gives (see FontWatcher): the list is
-// stale and fontconfig re-read here, so the next list shows the change.
-void noticeFromElsewhere();
+// stale and fontconfig re-read here (or loaded, when read already elsewhere),
+// so the next list shows the change.
+void noticeFromElsewhere(fontconfig::LoadedConfiguration loaded = {});
 
 // While one lives, what the notices would change in Qt's font database
 // waits (files leaving Qt, its rebuild) and happens when the last one goes,

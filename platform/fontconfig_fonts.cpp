@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace gv::fonts::fontconfig {
 namespace {
@@ -364,10 +365,41 @@ bool scansFolder(const QString &folder)
     return false;
 }
 
-void reinitialize()
+LoadedConfiguration::LoadedConfiguration(LoadedConfiguration &&other) noexcept
+    : m_config(std::exchange(other.m_config, nullptr))
 {
-    queriedFiles().clear();
-    FcInitReinitialize();
+}
+
+LoadedConfiguration &LoadedConfiguration::operator=(LoadedConfiguration &&other) noexcept
+{
+    std::swap(m_config, other.m_config);
+    return *this;
+}
+
+LoadedConfiguration::~LoadedConfiguration()
+{
+    if (m_config != nullptr)
+        FcConfigDestroy(static_cast<FcConfig *>(m_config));
+}
+
+LoadedConfiguration LoadedConfiguration::read()
+{
+    LoadedConfiguration loaded;
+    loaded.m_config = FcInitLoadConfigAndFonts();
+    return loaded;
+}
+
+void reinitialize(LoadedConfiguration loaded)
+{
+    {
+        const std::lock_guard<std::mutex> guard(facesMutex());
+        queriedFiles().clear();
+    }
+    // As FcInitReinitialize: the configuration in use takes its own reference.
+    if (loaded.m_config != nullptr)
+        FcConfigSetCurrent(static_cast<FcConfig *>(loaded.m_config));
+    else
+        FcInitReinitialize();
 }
 
 bool bringUpToDate()

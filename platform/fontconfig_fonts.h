@@ -63,9 +63,28 @@ QStringList configFileFolders();
 // below, a font folder of the configuration as it stands on disk.
 bool scansFolder(const QString &folder);
 
+// The configuration and the font folders read as a program started now reads
+// them; reading every folder's cache is the slow part of reinitialize(), and
+// this may run on any thread.
+class LoadedConfiguration {
+public:
+    LoadedConfiguration() = default;
+    LoadedConfiguration(LoadedConfiguration &&other) noexcept;
+    LoadedConfiguration &operator=(LoadedConfiguration &&other) noexcept;
+    LoadedConfiguration(const LoadedConfiguration &) = delete;
+    LoadedConfiguration &operator=(const LoadedConfiguration &) = delete;
+    ~LoadedConfiguration();
+    static LoadedConfiguration read();
+
+private:
+    friend void reinitialize(LoadedConfiguration loaded);
+    void *m_config = nullptr; // an FcConfig of our own reference
+};
+
 // Re-reads the configuration and the font folders (picks up installed and
-// removed fonts and a changed XDG_DATA_HOME).
-void reinitialize();
+// removed fonts and a changed XDG_DATA_HOME), or makes loaded the one in use
+// when it was read already.
+void reinitialize(LoadedConfiguration loaded = {});
 
 // Re-reads them when a font folder changed since they were read (checked at
 // most every rescan interval, so cheap to call). True when it re-read.

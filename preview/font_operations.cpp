@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -470,7 +471,10 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
 void FontOperations::broadcastFromWorker(const QString &folder, JobChannel &channel)
 {
     fonts::refreshCache(folder);
-    channel.onWindowThread(&fonts::noticeFromElsewhere);
+    // Read here: with every installed face's cache it is the slow half of the notice.
+    auto loaded =
+        std::make_shared<fonts::fontconfig::LoadedConfiguration>(fonts::fontconfig::LoadedConfiguration::read());
+    channel.onWindowThread([loaded] { fonts::noticeFromElsewhere(std::move(*loaded)); });
 }
 
 void FontOperations::broadcast(const QString &folder)

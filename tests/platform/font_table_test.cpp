@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace gv::fonts {
@@ -358,6 +359,41 @@ TEST(FontTable, FontCopiedIntoTheUserFontsFolderAndBroadcastIsSeenEverywhereAndG
     EXPECT_FALSE(fcListFamilies().contains(family));
     EXPECT_FALSE(listed(family));
     EXPECT_FALSE(qtKnows(family));
+}
+
+// Install and Uninstall read the new configuration on their worker and hand
+// it to the window's thread: it must show the change as a re-read there does,
+// and keep what this process loaded drawable.
+TEST(FontTable, ConfigurationReadOnAnotherThreadSeesTheInstallAndKeepsLoadedFonts)
+{
+    const QString family = QStringLiteral("zzzz Glyph Test");
+    load(testFont("plain_alpha_glyph_test.ttf"));
+    ensureRenderable(QStringLiteral("Alpha Glyph Test"));
+    const QString folder = userFontsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString installed = folder + QStringLiteral("/zzzz_glyph_test.ttf");
+    ASSERT_EQ(files::copyNoReplace(testFont("zzzz_glyph_test.ttf"), installed), 0);
+
+    const auto noticeReadElsewhere = [&folder] {
+        fontconfig::LoadedConfiguration loaded;
+        std::thread worker([&] {
+            refreshCache(folder);
+            loaded = fontconfig::LoadedConfiguration::read();
+        });
+        worker.join();
+        noticeFromElsewhere(std::move(loaded));
+    };
+    noticeReadElsewhere();
+    EXPECT_TRUE(listed(family));
+    EXPECT_TRUE(qtKnows(family));
+    EXPECT_TRUE(qtKnows(QStringLiteral("Alpha Glyph Test")));
+
+    ASSERT_EQ(files::deleteFile(installed), 0);
+    noticeReadElsewhere();
+    EXPECT_FALSE(listed(family));
+    EXPECT_FALSE(qtKnows(family));
+    EXPECT_TRUE(qtKnows(QStringLiteral("Alpha Glyph Test")));
+    unload(testFont("plain_alpha_glyph_test.ttf"));
 }
 
 QImage drawn(const QString &family, const QString &text)
