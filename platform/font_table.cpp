@@ -5,7 +5,6 @@
 #include "platform/registry.h"
 #include "platform/xdg_folders.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -44,8 +43,6 @@ FontTable &table()
 }
 
 constexpr int kCacheRefreshLimitMs = 60000;
-// Short enough that the window repaints within a frame or two.
-constexpr int kWaitSliceMs = 10;
 
 bool haveGuiApplication() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 
@@ -107,7 +104,7 @@ const QStringList &installedList()
     return t.installed;
 }
 
-void refreshFontconfigCache(const QString &folder, const std::function<void()> &whileWaiting)
+void refreshFontconfigCache(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
         return;
@@ -120,18 +117,9 @@ void refreshFontconfigCache(const QString &folder, const std::function<void()> &
     process.start();
     if (!process.waitForStarted())
         return;
-    QElapsedTimer waited;
-    waited.start();
-    while (!process.waitForFinished(kWaitSliceMs)) {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        if (waited.elapsed() >= kCacheRefreshLimitMs) {
-            process.kill();
-            process.waitForFinished();
-            return;
-        }
-        if (whileWaiting)
-            whileWaiting();
+    if (!process.waitForFinished(kCacheRefreshLimitMs) && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
     }
 }
 
@@ -207,13 +195,11 @@ void ensureRenderable(const QString &family)
     }
 }
 
-void prepareRenderable(const QStringList &paths, const std::function<void()> &pumpNowAndThen)
+void prepareRenderable(const QStringList &paths)
 {
     if (!haveGuiApplication())
         return;
     for (const QString &path : paths) {
-        if (pumpNowAndThen)
-            pumpNowAndThen();
         if (path.isEmpty())
             continue;
         LoadedFile &file = table().files[path];
@@ -317,11 +303,11 @@ void notifyApplication()
     releaseUnloadedFromQt();
 }
 
-void refreshCache(const QString &folder) { refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder, {}); }
+void refreshCache(const QString &folder) { refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder); }
 
-void broadcast(const QString &folder, const std::function<void()> &whileWaiting)
+void broadcast(const QString &folder)
 {
-    refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder, whileWaiting);
+    refreshFontconfigCache(folder.isEmpty() ? userFontsFolder() : folder);
     noticeFromElsewhere();
 }
 

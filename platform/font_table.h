@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace gv::fonts {
 
@@ -37,9 +36,8 @@ void ensureRenderable(const QString &family);
 // clears Qt's font caches, so every font in every window is matched again
 // on the next repaint: handing a batch over before drawing costs that once,
 // not once per file. A file not loaded by the next notice leaves Qt then.
-// Broken files are skipped. pumpNowAndThen runs between files, so a caller
-// can let pending messages through during a long batch.
-void prepareRenderable(const QStringList &paths, const std::function<void()> &pumpNowAndThen = {});
+// Broken files are skipped.
+void prepareRenderable(const QStringList &paths);
 // Whether ensureRenderable() has handed path to Qt and it is still loaded (tests).
 bool isRenderable(const QString &path);
 
@@ -69,10 +67,10 @@ void notifyApplication();
 // Tells every application: the same, plus fontconfig re-initialised here and
 // its cache refreshed for folder (empty: the user's fonts folder). Waits for
 // the cache refresh. Qt's own font database is rebuilt on its next use, so
-// the program's widgets can draw fonts installed into a font folder.
-// whileWaiting runs every few milliseconds while the refresh runs (fc-cache
-// may sleep for seconds to keep its time stamps apart).
-void broadcast(const QString &folder = QString(), const std::function<void()> &whileWaiting = {});
+// the program's widgets can draw fonts installed into a font folder. fc-cache
+// may sleep for seconds to keep its time stamps apart: the window's thread
+// leaves this to a job (refreshCache, then noticeFromElsewhere).
+void broadcast(const QString &folder = QString());
 // The first half of a broadcast: fontconfig's cache refreshed for folder
 // (empty: the user's fonts folder), waiting for fc-cache. Touches no table
 // and no Qt, so it may run on any thread; noticeFromElsewhere() is the rest.

@@ -252,9 +252,7 @@ TEST(FontTable, FilesPreparedBeforeTheirLoadAreDrawableAndLeaveQtUnlessLoaded)
     const QString kept = testFont("aaaa_glyph_test.ttf");
     const QString dropped = testFont("zzzz_glyph_test.ttf");
     const QString broken = testFont("broken_text.ttf");
-    int pumps = 0;
-    prepareRenderable({kept, dropped, broken, QString()}, [&pumps] { ++pumps; });
-    EXPECT_GT(pumps, 0) << "a long batch must let the caller process messages";
+    prepareRenderable({kept, dropped, broken, QString()});
     EXPECT_TRUE(qtKnows(QStringLiteral("AAAA Glyph Test")));
     EXPECT_TRUE(qtKnows(QStringLiteral("zzzz Glyph Test")));
     EXPECT_EQ(loadCount(kept), 0) << "handing over to Qt is no load";
@@ -345,11 +343,8 @@ TEST(FontTable, FontCopiedIntoTheUserFontsFolderAndBroadcastIsSeenEverywhereAndG
     const QString installed = folder + QStringLiteral("/zzzz_glyph_test.ttf");
     ASSERT_EQ(files::copyNoReplace(testFont("zzzz_glyph_test.ttf"), installed), 0);
 
-    // fc-cache sleeps a while after a change: the wait lets messages through
-    // and still ends only when the cache is written.
-    int waitingRounds = 0;
-    broadcast(folder, [&waitingRounds] { ++waitingRounds; });
-    EXPECT_GT(waitingRounds, 0);
+    // Ends only when fc-cache has written the cache, however long it sleeps.
+    broadcast(folder);
     EXPECT_TRUE(fcListFamilies().contains(family));
     EXPECT_TRUE(listed(family));
     EXPECT_TRUE(qtKnows(family)) << "the program's widgets must be able to draw an installed font";
