@@ -214,15 +214,22 @@ QString faceFormat(FT_Face face)
     return format;
 }
 
+// A tag as its four bytes are, spaces kept: DejaVu's " RQD" is not "RQD",
+// and shaping with the shown tag must find the font's feature. A byte
+// outside printable ASCII shows as U+FFFD.
 QString tagText(FT_ULong tag)
 {
     QString text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        text += QChar(char16_t((tag >> shift) & 0xFF));
-    return plainText(text, 4);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto byte = char16_t((tag >> shift) & 0xFF);
+        text += byte >= 0x20 && byte <= 0x7E ? QChar(byte) : QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
-double fromFixed(FT_Fixed value) { return double(value) / 65536.0; }
+// fvar's values are 32-bit 16.16 numbers; FreeType 2.12 hands a named
+// instance's negative coordinates over as unsigned ones (slnt -10 as 65526).
+double fromFixed(FT_Fixed value) { return double(std::int32_t(std::uint32_t(value))) / 65536.0; }
 
 // One mapped copy of the file for HarfBuzz to read every face's layout tables from.
 struct HarfBuzzBlob {

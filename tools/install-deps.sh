@@ -15,7 +15,9 @@ if [ "${1:-}" = "--tests" ]; then
   # clang-format and clang-tidy keep the code's format and catch faults.
   # gucharmap is the peer the start-up benchmark compares with.
   # ccache makes the next check's builds quick (CMake uses it when installed).
-  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy gucharmap ccache"
+  # Inter is the real variable font the details tests read against fontTools and fontconfig.
+  pkgs="$pkgs libreoffice-writer-nogui chromium desktop-file-utils clang-format clang-tidy gucharmap ccache
+    fonts-inter-variable"
 fi
 missing=""
 for p in $pkgs; do

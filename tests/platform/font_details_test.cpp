@@ -8,12 +8,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <cstdio>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace gv::fonts::details {
+
+void PrintTo(const OpenTypeFeature &f, std::ostream *os)
+{
+    *os << '"' << f.tag.toStdString() << "\" " << f.name.toStdString();
+}
+void PrintTo(const VariationAxis &a, std::ostream *os)
+{
+    *os << a.tag.toStdString() << " \"" << a.name.toStdString() << "\" " << a.minimum << ' ' << a.defaultValue << ' '
+        << a.maximum;
+}
+
 namespace {
 
 QString testFont(const char *name) { return test::testFontsDir() + u'/' + QString::fromUtf8(name); }
@@ -455,39 +474,82 @@ TEST(LicenceFileText, IsPlainTextWithItsLinesShortenedAndNeverInterpreted)
     EXPECT_TRUE(licenceFileText(folder + "/OFL.txt").isEmpty()) << "a link is not followed";
 }
 
-// A variable font of the machine, if it has one (Debian's fonts-inter-variable, say).
-QString machineVariableFont()
+// Debian's variable Inter files (fonts-inter-variable, which tools/install-deps.sh
+// --tests installs), as fontconfig lists them, sorted.
+QStringList interVariableFiles()
 {
     FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("Inter"));
     FcPatternAddBool(pattern, FC_VARIABLE, FcTrue);
     FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
-    QString file;
+    QStringList files;
     if (FcFontSet *set = FcFontList(nullptr, pattern, objects)) {
-        FcChar8 *name = nullptr;
-        if (set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FILE, 0, &name) == FcResultMatch)
-            file = QFile::decodeName(reinterpret_cast<const char *>(name));
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &name) == FcResultMatch)
+                files << QFile::decodeName(reinterpret_cast<const char *>(name));
+        }
         FcFontSetDestroy(set);
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    return file;
+    files.removeDuplicates();
+    files.sort();
+    return files;
 }
 
+constexpr const char *kNoInter = "fontconfig finds no variable Inter: install fonts-inter-variable "
+                                 "(tools/install-deps.sh --tests)";
+
+// fontconfig reads each named instance of the file as a face of its own, named
+// by the instance's subfamily name; the instance at the default position it
+// leaves to the face itself.
 TEST(ReadFontDetails, AgreesWithFontconfigOnTheMachinesVariableFont)
 {
-    const QString file = machineVariableFont();
-    if (file.isEmpty())
-        GTEST_SKIP() << "no variable font installed";
-    const FileDetails details = readFontDetails(file, QLocale(QLocale::English));
-    ASSERT_FALSE(details.faces.isEmpty());
-    const FaceDetails &face = details.faces.first();
-    EXPECT_FALSE(face.axes.isEmpty());
-    EXPECT_FALSE(face.instances.isEmpty());
-    for (const NamedInstance &instance : face.instances) {
-        EXPECT_FALSE(instance.name.isEmpty());
-        EXPECT_EQ(instance.coordinates.size(), face.axes.size());
+    const QStringList files = interVariableFiles();
+    ASSERT_FALSE(files.isEmpty()) << kNoInter;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const FileDetails details = readFontDetails(file, QLocale(QLocale::English));
+        ASSERT_FALSE(details.faces.isEmpty());
+        const FaceDetails &face = details.faces.first();
+        EXPECT_FALSE(face.axes.isEmpty());
+        EXPECT_FALSE(face.instances.isEmpty());
+        QList<double> defaultPosition;
+        for (const VariationAxis &axis : face.axes)
+            defaultPosition << axis.defaultValue;
+        for (const NamedInstance &instance : face.instances) {
+            EXPECT_FALSE(instance.name.isEmpty());
+            EXPECT_EQ(instance.coordinates.size(), face.axes.size());
+        }
+
+        FcFontSet *set = FcFontSetCreate();
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(QFile::encodeName(file).constData()), -1, nullptr, nullptr,
+                           set);
+        QList<bool> namedByFontconfig(face.instances.size(), false);
+        for (int i = 0; i < set->nfont; ++i) {
+            int index = 0;
+            FcChar8 *style = nullptr;
+            if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch || (index >> 16) == 0 ||
+                FcPatternGetString(set->fonts[i], FC_STYLE, 0, &style) != FcResultMatch)
+                continue;
+            const int instance = (index >> 16) - 1;
+            if (instance >= face.instances.size()) {
+                ADD_FAILURE() << "fontconfig reads instance " << instance << " of " << face.instances.size();
+                continue;
+            }
+            EXPECT_EQ(face.instances[instance].name, QString::fromUtf8(reinterpret_cast<const char *>(style)));
+            EXPECT_EQ(face.instances[instance].faceIndex, index);
+            namedByFontconfig[instance] = true;
+        }
+        FcFontSetDestroy(set);
+        for (qsizetype i = 0; i < face.instances.size(); ++i) {
+            if (!namedByFontconfig[i]) {
+                EXPECT_EQ(face.instances[i].coordinates, defaultPosition) << face.instances[i].name.toStdString();
+            }
+        }
+        EXPECT_FALSE(drawSample(file, face.instances.first().faceIndex, QStringLiteral("Abc"), 24).isNull());
     }
-    EXPECT_FALSE(drawSample(file, face.instances.first().faceIndex, QStringLiteral("Abc"), 24).isNull());
 }
 
 // fc-scan reads the same records: the names it reports for each face of the
@@ -506,6 +568,252 @@ TEST(ReadFontDetails, AgreesWithFcScanOnTheMachinesFonts)
         EXPECT_EQ(face.names.postScriptName, lines[0]);
         EXPECT_EQ(face.names.fullName, lines[1]);
     }
+}
+
+QByteArray outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+QString fontFactsScript() { return test::sourceDir() + QStringLiteral("/tests/support/font_facts.py"); }
+const QString kSystemPython = QStringLiteral("/usr/bin/python3"); // the one with Debian's fontTools
+
+// What fontconfig reports of one face: its first family and style, and its languages.
+struct ScannedFace {
+    QString family;
+    QString style;
+    QStringList languages;
+};
+
+// fc-scan's faces of files, by file and face index; a variable font's
+// named instances and its pattern for the whole range are left out (the
+// face itself is its default).
+std::map<std::pair<QString, int>, ScannedFace> scannedFaces(const QStringList &files)
+{
+    std::map<std::pair<QString, int>, ScannedFace> faces;
+    const QString format = QStringLiteral("%{file}\t%{index}\t%{variable}\t%{family[0]}\t%{style[0]}\t%{lang}\n");
+    const QByteArray output =
+        outputOf(QStringLiteral("fc-scan"), QStringList{QStringLiteral("--format"), format} + files);
+    for (const QString &line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 6 || fields[1].toInt() >> 16 != 0 || fields[2] != QLatin1String("False"))
+            continue;
+        QStringList languages = fields[5].split(u'|', Qt::SkipEmptyParts);
+        languages.sort();
+        faces[{fields[0], fields[1].toInt()}] = ScannedFace{fields[3], fields[4], languages};
+    }
+    return faces;
+}
+
+// Every text the window shows of a face, against what fontTools read of it.
+void expectFaceAgreesWithFontTools(const FaceDetails &face, const QJsonObject &facts)
+{
+    const QJsonObject names = facts["names"].toObject();
+    // The window shows every name made plain (line breaks and runs of spaces
+    // folded, controls visible, cut when very long); PlainText covers that,
+    // so the raw record is made plain the same way here.
+    const auto shortName = [&](int id) { return plainText(names[QString::number(id)].toString(), kNameLimit); };
+    const auto longText = [&](int id) {
+        return plainText(names[QString::number(id)].toString(), kLongTextLimit, true);
+    };
+    const struct {
+        int nameId;
+        QString FaceNames::*shown;
+        bool longText;
+    } fields[] = {
+        {0, &FaceNames::copyright, true},
+        {1, &FaceNames::family, false},
+        {2, &FaceNames::subfamily, false},
+        {3, &FaceNames::uniqueId, false},
+        {4, &FaceNames::fullName, false},
+        {5, &FaceNames::version, false},
+        {6, &FaceNames::postScriptName, false},
+        {7, &FaceNames::trademark, true},
+        {8, &FaceNames::manufacturer, false},
+        {9, &FaceNames::designer, false},
+        {10, &FaceNames::description, true},
+        {11, &FaceNames::vendorUrl, false},
+        {12, &FaceNames::designerUrl, false},
+        {13, &FaceNames::licence, true},
+        {14, &FaceNames::licenceUrl, false},
+        {16, &FaceNames::typographicFamily, false},
+        {17, &FaceNames::typographicSubfamily, false},
+        {19, &FaceNames::sampleText, false},
+    };
+    for (const auto &field : fields) {
+        EXPECT_EQ(face.names.*field.shown, field.longText ? longText(field.nameId) : shortName(field.nameId))
+            << "name ID " << field.nameId;
+    }
+    EXPECT_EQ(face.format, facts["cff"].toBool() ? "OpenType (CFF outlines)" : "TrueType");
+    EXPECT_EQ(face.glyphCount, facts["glyphCount"].toInt());
+    // Shown trimmed: "RSMS", "RSMS " and "RSMS\0" name the same vendor.
+    EXPECT_EQ(face.vendorCode, plainText(facts["vendorCode"].toString(), 4));
+    EXPECT_EQ(face.fsType.has_value(), !facts["fsType"].isNull());
+    if (face.fsType) {
+        EXPECT_EQ(*face.fsType, facts["fsType"].toInt());
+    }
+
+    const QJsonArray axes = facts["axes"].toArray();
+    EXPECT_EQ(face.axes.size(), axes.size());
+    for (qsizetype i = 0; i < std::min(face.axes.size(), axes.size()); ++i) {
+        const QJsonObject axis = axes[i].toObject();
+        EXPECT_EQ(face.axes[i],
+                  (VariationAxis{axis["tag"].toString(), plainText(axis["name"].toString(), kNameLimit),
+                                 axis["minimum"].toDouble(), axis["default"].toDouble(), axis["maximum"].toDouble()}));
+    }
+    const QJsonArray instances = facts["instances"].toArray();
+    EXPECT_EQ(face.instances.size(), instances.size());
+    for (qsizetype i = 0; i < std::min(face.instances.size(), instances.size()); ++i) {
+        const QJsonObject instance = instances[i].toObject();
+        EXPECT_EQ(face.instances[i].name, plainText(instance["name"].toString(), kNameLimit));
+        QList<double> coordinates;
+        for (const QJsonValue value : instance["coordinates"].toArray())
+            coordinates << value.toDouble();
+        EXPECT_EQ(face.instances[i].coordinates, coordinates) << face.instances[i].name.toStdString();
+    }
+    QList<OpenTypeFeature> features;
+    for (const QJsonValue value : facts["features"].toArray()) {
+        const QJsonObject feature = value.toObject();
+        features << OpenTypeFeature{feature["tag"].toString(), plainText(feature["name"].toString(), kNameLimit)};
+    }
+    EXPECT_EQ(face.features, features);
+}
+
+// fontconfig names a face by its WWS, else typographic, else legacy family
+// and style; the window shows the latter two, and the languages as fontconfig
+// gives them.
+void expectFaceAgreesWithFcScan(const QString &file, const FaceDetails &face, const QJsonObject &facts,
+                                const ScannedFace &scanned)
+{
+    const QJsonObject names = facts["names"].toObject();
+    const QString wwsFamily = plainText(names["21"].toString(), kNameLimit);
+    const QString wwsStyle = plainText(names["22"].toString(), kNameLimit);
+    const FaceNames &n = face.names;
+    EXPECT_EQ(scanned.family, !wwsFamily.isEmpty()             ? wwsFamily
+                              : !n.typographicFamily.isEmpty() ? n.typographicFamily
+                                                               : n.family);
+    EXPECT_EQ(scanned.style, !wwsStyle.isEmpty()                 ? wwsStyle
+                             : !n.typographicSubfamily.isEmpty() ? n.typographicSubfamily
+                                                                 : n.subfamily);
+    EXPECT_EQ(languageTagsOfFace(file, face.faceIndex), scanned.languages);
+}
+
+// Every text the details window shows of each file agrees with fontTools
+// (tests/support/font_facts.py, one run for all files) and, where fontconfig
+// reports the same thing, with fc-scan.
+void expectAgreesWithFontToolsAndFcScan(const QStringList &files)
+{
+    const QJsonObject facts =
+        QJsonDocument::fromJson(outputOf(kSystemPython, QStringList{fontFactsScript()} + files)).object();
+    const auto scanned = scannedFaces(files);
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QJsonObject fileFacts = facts[file].toObject();
+        const QJsonArray faces = fileFacts["faces"].toArray();
+        EXPECT_FALSE(faces.isEmpty()) << "fontTools read nothing";
+        const FileDetails details = readFontDetails(file, QLocale(QLocale::English));
+        EXPECT_TRUE(details.error.isEmpty()) << details.error.toStdString();
+        EXPECT_EQ(details.size, fileFacts["size"].toInteger());
+        if (details.faces.size() != faces.size()) {
+            ADD_FAILURE() << details.faces.size() << " faces, fontTools reads " << faces.size();
+            continue;
+        }
+        const QString firstFormat = faces[0].toObject()["cff"].toBool() ? "OpenType (CFF outlines)" : "TrueType";
+        // A collection of one face is shown as that face's format.
+        QString format = firstFormat;
+        if (fileFacts["collection"].toBool() && faces.size() > 1)
+            format = QStringLiteral("%1 collection of %2 faces").arg(firstFormat).arg(faces.size());
+        else if (!faces[0].toObject()["axes"].toArray().isEmpty())
+            format += QStringLiteral(", variable");
+        EXPECT_EQ(details.format, format);
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            SCOPED_TRACE("face " + std::to_string(i));
+            EXPECT_EQ(details.faces[i].faceIndex, i);
+            expectFaceAgreesWithFontTools(details.faces[i], faces[i].toObject());
+            const auto face = scanned.find({file, int(i)});
+            if (face == scanned.end())
+                ADD_FAILURE() << "fc-scan reports no face " << i;
+            else
+                expectFaceAgreesWithFcScan(file, details.faces[i], faces[i].toObject(), face->second);
+        }
+    }
+}
+
+// The first collection fontconfig lists, if the machine has one.
+QString machineCollection()
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    QStringList collections;
+    if (FcFontSet *set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &name) != FcResultMatch)
+                continue;
+            const QString file = QFile::decodeName(reinterpret_cast<const char *>(name));
+            if (file.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive) ||
+                file.endsWith(QLatin1String(".otc"), Qt::CaseInsensitive))
+                collections << file;
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    collections.sort();
+    return collections.value(0);
+}
+
+TEST(ReadFontDetails, AgreesWithFontToolsAndFcScanOnRealFiles)
+{
+    QStringList files;
+    // fonts-dejavu-core's files, which tools/install-deps.sh installs.
+    for (const char *name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
+                             "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}) {
+        const QString file = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + QString::fromUtf8(name);
+        ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString() << ": install fonts-dejavu-core";
+        files << file;
+    }
+    const QStringList inter = interVariableFiles();
+    ASSERT_FALSE(inter.isEmpty()) << kNoInter;
+    files << inter;
+    // Without a collection on the machine, two test fonts made into one
+    // stand in (fontTools writes it); no CFF font comes with the machine, so
+    // a test font drawn again as CFF stands in for one.
+    QString collection = machineCollection();
+    if (collection.isEmpty()) {
+        collection = test::workDir() + QStringLiteral("/details_and_features.ttc");
+        outputOf(kSystemPython,
+                 {fontFactsScript(), QStringLiteral("--collection"), collection,
+                  testFont("details/details_glyph_test.ttf"), testFont("details/features_glyph_test.ttf")});
+    }
+    const QString cff = test::workDir() + QStringLiteral("/details_glyph_test.otf");
+    outputOf(kSystemPython,
+             {fontFactsScript(), QStringLiteral("--cff"), cff, testFont("details/details_glyph_test.ttf")});
+    // And the only Macintosh Roman names there are.
+    files << collection << cff << testFont("details/mac_names_glyph_test.ttf");
+    expectAgreesWithFontToolsAndFcScan(files);
+}
+
+// Real Noto files, unpacked by tools/bench-fonts.sh (the test setup runs it).
+TEST(ReadFontDetails, AgreesWithFontToolsAndFcScanOnNotoFiles)
+{
+    const QString folder = QStringLiteral("/var/lib/glyphvane-bench/noto");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << folder.toStdString() << " is absent: run tools/bench-fonts.sh";
+    QStringList files;
+    for (const char *name : {"NotoSans-Regular.ttf", "NotoSerif-SemiBoldItalic.ttf", "NotoSansArabic-Bold.ttf",
+                             "NotoSansDevanagari-Regular.ttf", "NotoSansArmenian-Light.ttf"}) {
+        const QString file = folder + u'/' + QString::fromUtf8(name);
+        ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+        files << file;
+    }
+    expectAgreesWithFontToolsAndFcScan(files);
 }
 
 } // namespace
