@@ -6,7 +6,7 @@
 //   ninja -C <build> bench_font_details && <build>/bench/bench_font_details
 //
 // The font is the largest CJK collection (.ttc, .otc) under /usr/share/fonts
-// or the real Noto set (bench/real_fonts.h), else the largest font file
+// or the real Noto sets (bench/real_fonts.h), else the largest font file
 // there; GLYPHVANE_BENCH_DETAILS_FONT chooses another. Without a CJK
 // collection, a stand-in collection of the ten largest real files (made once
 // by fontTools) is timed too: a collection's every face gets a sample. The slider step is
@@ -56,7 +56,7 @@ bool makeStandInCollection()
     if (QFile::exists(standInCollection()))
         return true;
     QList<QFileInfo> files;
-    for (const QString &root : {QStringLiteral("/usr/share/fonts"), realFontsDir()}) {
+    for (const QString &root : {QStringLiteral("/usr/share/fonts"), realFontsDir(), realCjkFontsDir()}) {
         QDirIterator it(root, {"*.ttf", "*.otf"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << QFileInfo(it.next());
@@ -84,7 +84,7 @@ QString largeFont()
     QString largestCjk;
     qint64 size = -1;
     qint64 cjkSize = -1;
-    for (const QString &root : {QStringLiteral("/usr/share/fonts"), realFontsDir()}) {
+    for (const QString &root : {QStringLiteral("/usr/share/fonts"), realFontsDir(), realCjkFontsDir()}) {
         QDirIterator it(root, {"*.ttf", "*.otf", "*.ttc", "*.otc"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo info(it.next());

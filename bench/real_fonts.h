@@ -13,6 +13,14 @@ inline QString realFontsDir()
     return chosen.isEmpty() ? QStringLiteral("/var/lib/glyphvane-bench/noto") : chosen;
 }
 
+// Noto Sans CJK's collections, apart from the set above so that they do not
+// count among its faces.
+inline QString realCjkFontsDir()
+{
+    const QString chosen = qEnvironmentVariable("GLYPHVANE_BENCH_CJK");
+    return chosen.isEmpty() ? QStringLiteral("/var/lib/glyphvane-bench/noto-cjk") : chosen;
+}
+
 // Every font file of the real set, by name; empty when tools/bench-fonts.sh
 // has not been run.
 inline QStringList realFontFiles()

@@ -813,6 +813,12 @@ TEST(ReadFontDetails, AgreesWithFontToolsAndFcScanOnNotoFiles)
         ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
         files << file;
     }
+    // Noto Sans CJK's collection: ten faces, names in four scripts, 20 MB.
+    const QString cjk = QStringLiteral("/var/lib/glyphvane-bench/noto-cjk/NotoSansCJK-Bold.ttc");
+    if (QFileInfo(cjk).isFile())
+        files << cjk;
+    else
+        ADD_FAILURE() << cjk.toStdString() << " is absent: run tools/bench-fonts.sh";
     expectAgreesWithFontToolsAndFcScan(files);
 }
 
