@@ -32,6 +32,7 @@ broken_text.ttf                -                                   a text file
 details/details_glyph_test.ttf "Details Glyph Test"                every name record (French full name too),
                                                                    fsType 0x0104, vendor "GVTS"
 details/mac_names_glyph_test.ttf "Café Mac Glyph Test"             Macintosh Roman name records only
+details/no_names_glyph_test.ttf -                                  no name table at all
 details/hostile_details_glyph_test.ttf                             names with markup, controls, right-to-left
                                                                    overrides, a 30,000-character description,
                                                                    javascript:/file: URLs
@@ -239,6 +240,10 @@ def write_details_fonts(out):
         "version": "Version 2.000",
     }, windows=False)
     mac.save(os.path.join(out, "mac_names_glyph_test.ttf"))
+
+    nameless = build_font("Nameless Glyph Test", style=2)
+    del nameless["name"]
+    nameless.save(os.path.join(out, "no_names_glyph_test.ttf"))
 
     hostile = build_font("Hostile Details Glyph Test", style=3)
     set_names(hostile, {

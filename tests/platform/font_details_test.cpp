@@ -54,6 +54,8 @@ TEST(ReadFontDetails, GivesFormatFacesAndNamesOfEachKindOfFile)
          {"Collection One Glyph Test Regular", "Collection Two Glyph Test Regular"}},
         {"details/mac_names_glyph_test.ttf", "TrueType", {"Café Mac Glyph Test Regular"}},
         {"details/variable_glyph_test.ttf", "TrueType, variable", {"Variable Glyph Test Regular"}},
+        // Still a font: its format, size and glyphs are shown, its names are empty.
+        {"details/no_names_glyph_test.ttf", "TrueType", {""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
