@@ -23,9 +23,20 @@ step "static analysis, beside the tests"
 set -m
 tools/clang-tidy.sh build > build/clang-tidy.log 2>&1 &
 tidy=$!
+# The two test runs side by side as well, for the same reason; the
+# sanitized run's report follows the other's.
 (
-  ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents' -LE viewers
+  set +e
+  ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents' -LE viewers \
+    > build-asan/ctest.log 2>&1 &
+  sanitized=$!
   ctest --test-dir build --output-on-failure -j2
+  plain=$?
+  wait "$sanitized"
+  sanitizedStatus=$?
+  echo "== check: the sanitized tests"
+  cat build-asan/ctest.log
+  [ "$plain" -eq 0 ] && [ "$sanitizedStatus" -eq 0 ]
 ) &
 tests=$!
 stop() { kill -TERM -- "-$tidy" "-$tests" 2>/dev/null || true; }
