@@ -246,8 +246,10 @@ QString safeEntryPath(const QString &entryPath, QString *why)
     return safe;
 }
 
-Extraction extractFonts(const QString &archivePath, const QString &folder, const Limits &limits,
-                        const std::function<void()> &pump)
+namespace {
+
+Extraction extractInto(const QString &archivePath, const QString &folder, const Limits &limits,
+                       const FontExtracted &onFont)
 {
     Extraction result;
     int entryLines = 0;
@@ -280,8 +282,6 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
     qint64 total = 0;
     std::vector<char> buffer(kReadBlock);
     for (;;) {
-        if (pump)
-            pump();
         archive_entry *entry = nullptr;
         const int status = archive_read_next_header(a, &entry);
         if (status == ARCHIVE_EOF)
@@ -334,7 +334,7 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
                                                : files::errorText(errno));
             continue;
         }
-        const Descriptor closer(file);
+        Descriptor closer(file);
         const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         qint64 read = 0;
         for (;;) {
@@ -349,9 +349,8 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
                 return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
             if (!writeAll(file, buffer.data(), size_t(n)))
                 return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
-            if (pump)
-                pump();
         }
+        closer.reset(-1);
         total += std::max<qint64>(0, read - declared);
         const QString path = folder + QLatin1Char('/') + entryPath;
         if (isLicenceFileName(entryPath)) {
@@ -359,6 +358,8 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
                 licences.insert(parentOf(entryPath), path);
         } else if (isFontFileName(entryPath)) {
             fonts.append({entryPath, path});
+            if (onFont)
+                onFont(path);
         }
     }
     if (moreEntryLines > 0)
@@ -381,6 +382,20 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
     if (result.fonts.isEmpty())
         result.problems << archivePath + QStringLiteral(" not opened: it holds no font file");
     return result;
+}
+
+} // namespace
+
+Extraction extractFonts(const QString &archivePath, const QString &folder, const Limits &limits,
+                        const FontExtracted &onFont)
+{
+    try {
+        return extractInto(archivePath, folder, limits, onFont);
+    } catch (...) {
+        // The fonts already handed on go too, as with any failure of the archive.
+        removeTree(folder, true);
+        throw;
+    }
 }
 
 QString archivesRoot() { return userCacheFolder() + QStringLiteral("/glyphvane/archives"); }
@@ -517,7 +532,7 @@ PrivateFolder &privateFolder()
 
 } // namespace
 
-Expansion expandArchives(const QStringList &paths, const std::function<void()> &pump)
+Expansion expandArchives(const QStringList &paths, const FontExtracted &onFont)
 {
     Expansion result;
     for (const QString &path : paths) {
@@ -531,7 +546,13 @@ Expansion expandArchives(const QStringList &paths, const std::function<void()> &
             result.messages << path + QStringLiteral(" not opened: its fonts cannot be extracted: ") + folder.error();
             continue;
         }
-        const Extraction extraction = extractFonts(path, subfolder, {}, pump);
+        Extraction extraction;
+        try {
+            extraction = extractFonts(path, subfolder, {}, onFont);
+        } catch (...) {
+            removeTree(subfolder);
+            throw;
+        }
         result.messages << extraction.problems;
         if (extraction.fonts.isEmpty()) {
             removeTree(subfolder);

@@ -40,11 +40,18 @@ struct Extraction {
     QStringList problems;       // one line each, without a line break
 };
 
+// Told of each font file as soon as it is extracted whole, on the extracting
+// thread and in the archive's order, so it can be read while the next one is
+// extracted. The archive may still fail after it: then the file goes, and no
+// font of that archive is listed.
+using FontExtracted = std::function<void(const QString &path)>;
+
 // Extracts every font file of archive (with .pfm companions and licence
 // files) into folder, an empty folder of this process. A failure of the whole
-// archive (damaged, past the limits) leaves folder empty and no fonts.
+// archive (damaged, past the limits) leaves folder empty and no fonts, and so
+// does an exception of onFont, which is thrown on.
 Extraction extractFonts(const QString &archive, const QString &folder, const Limits &limits = {},
-                        const std::function<void()> &pump = {});
+                        const FontExtracted &onFont = {});
 
 // $XDG_CACHE_HOME/glyphvane/archives, else ~/.cache/glyphvane/archives.
 QString archivesRoot();
@@ -84,7 +91,9 @@ struct Expansion {
     QHash<QString, ExtractedFont> extracted; // by extracted path
     QStringList messages;
 };
-Expansion expandArchives(const QStringList &paths, const std::function<void()> &pump = {});
+// onFont is told of each font extracted, as extractFonts tells it; the paths
+// chosen that are not archives are not told.
+Expansion expandArchives(const QStringList &paths, const FontExtracted &onFont = {});
 
 // The entry of an extracted file left the list: the file goes, and with the
 // last font of its archive the archive's folder (its licence too). Any other

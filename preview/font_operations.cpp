@@ -18,6 +18,7 @@
 #include "preview/font_list_view.h"
 #include "preview/install_folders.h"
 #include "preview/operation_runner.h"
+#include "preview/read_ahead.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,15 +145,20 @@ int FontOperations::readChosen(const QStringList &chosen)
     JobChannel channel;
     m_runner.follow(channel);
     runJob(channel, [&] {
-        // An archive stands for the fonts in it, extracted into this process's folder.
-        files = fonts::archives::expandArchives(chosen);
+        // An archive stands for the fonts in it, extracted into this process's
+        // folder. Each is read while the next is extracted; what was read is
+        // told below in the list's order, once every archive is out.
+        ReadAhead readAhead([&installed](const QString &path) {
+            return discoverFamily(path, fonts::fontconfig::facesOfFile(path), installed);
+        });
+        files = fonts::archives::expandArchives(chosen, [&readAhead](const QString &path) { readAhead.add(path); });
         for (const QString &line : files.messages)
             channel.sendMessage(line + kCrLf);
         const auto total = int(files.files.size());
         channel.sendProgress(QStringLiteral("Reading Fonts"), 0, total);
         for (int i = 0; i < total && !channel.failed(); ++i) {
             const QString &path = files.files.at(i);
-            const Discovery found = discoverFamily(path, fonts::fontconfig::facesOfFile(path), installed);
+            const Discovery found = readAhead.take(path);
             channel.sendProgress(QStringLiteral("Reading Fonts"), i + 1, total);
             channel.onWindowThread([this, path, shownPath = files.extracted.value(path).shownPath, found] {
                 takeDiscovery(path, shownPath, found);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace gv::fonts::archives {
@@ -313,6 +314,73 @@ TEST(FontArchives, DamagedOrOversizedArchivesLeaveNothing)
         EXPECT_TRUE(QFileInfo(folder).isDir());
         QDir(inWork("cache")).removeRecursively();
     }
+}
+
+// Each font is handed on whole as soon as it is out, in the archive's order;
+// the list is still sorted, and a licence that comes after its fonts is theirs.
+TEST(FontArchives, FontsAreHandedOnWholeInTheArchivesOrder)
+{
+    const QByteArray alpha = fontBytes("plain_alpha_glyph_test.ttf");
+    const QByteArray beta = fontBytes("plain_beta_glyph_test.ttf");
+    for (const ArchiveFormat format : {ArchiveFormat::Zip, ArchiveFormat::TarGz}) {
+        SCOPED_TRACE(test::archiveSuffix(format).toStdString());
+        const QString archive = inWork(QStringLiteral("unsorted") + test::archiveSuffix(format));
+        test::writeArchive(archive, format,
+                           {{"Zeta/zeta.ttf", beta},
+                            {"Alpha/static/bold.ttf", beta},
+                            {"Alpha/alpha.ttf", alpha},
+                            {"Alpha/old.pfm", "pfm"},
+                            {"Alpha/OFL.txt", "licence"},
+                            {"Alpha/README.md", "read me"}});
+        const QString folder = freshFolder();
+        QStringList handed;
+        const Extraction got = extractFonts(archive, folder, {}, [&](const QString &path) {
+            handed << QDir(folder).relativeFilePath(path);
+            EXPECT_EQ(test::readFile(path), path.endsWith("alpha.ttf") ? alpha : beta) << path.toStdString();
+        });
+        EXPECT_EQ(handed, (QStringList{"Zeta/zeta.ttf", "Alpha/static/bold.ttf", "Alpha/alpha.ttf"}));
+        EXPECT_EQ(got.problems, QStringList());
+        ASSERT_EQ(got.fonts.size(), 3);
+        const QStringList sorted = {"Alpha/alpha.ttf", "Alpha/static/bold.ttf", "Zeta/zeta.ttf"};
+        const QStringList licences = {folder + "/Alpha/OFL.txt", folder + "/Alpha/OFL.txt", QString()};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(got.fonts[i].path, folder + '/' + sorted[i]);
+            EXPECT_EQ(got.fonts[i].licenceFile, licences[i]);
+        }
+        QDir(inWork("cache")).removeRecursively();
+    }
+}
+
+// Whoever is handed the fonts may fail (out of memory): nothing of the
+// archive stays, not even its folder among this process's.
+TEST(FontArchives, AFailureOfWhoIsHandedTheFontsLeavesNothing)
+{
+    const QString archive = inWork("Duo.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip,
+                       {{"Duo/Duo-Bold.ttf", "b"}, {"Duo/Duo-Regular.ttf", "r"}, {"Duo/OFL.txt", "l"}});
+    const auto failOnSecond = [](int *handed) {
+        return [handed](const QString &) {
+            if (++*handed == 2)
+                throw std::runtime_error("no memory");
+        };
+    };
+    int handed = 0;
+    const QString folder = freshFolder();
+    EXPECT_THROW(extractFonts(archive, folder, {}, failOnSecond(&handed)), std::runtime_error);
+    EXPECT_EQ(handed, 2);
+    EXPECT_EQ(filesUnder(folder), QStringList());
+
+    handed = 0;
+    const QString root = QDir::cleanPath(test::workDir() + "/../cache/glyphvane/archives");
+    EXPECT_THROW(expandArchives({inWork("a.ttf"), archive}, failOnSecond(&handed)), std::runtime_error);
+    EXPECT_EQ(handed, 2);
+    const QStringList held = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(QDir(root + '/' + held[0]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // Still usable after.
+    const Expansion again = expandArchives({archive});
+    EXPECT_EQ(again.files.size(), 2);
+    releaseAll();
 }
 
 TEST(FontArchives, ManyHostileEntriesAreSummedUpAfterTenLines)

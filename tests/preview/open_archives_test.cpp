@@ -13,6 +13,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextEdit>
 
@@ -107,6 +109,46 @@ TEST(OpenArchives, ArchivesWithoutFontsOrHostileEntriesSaySoInTheMessages)
     ASSERT_EQ(prev->openedFonts().size(), 1);
     EXPECT_EQ(prev->openedFonts()[0].displayPath, hostile + "/plain_beta_glyph_test.ttf");
     EXPECT_FALSE(QFileInfo::exists(workDir() + "/../cache/glyphvane/escaped.ttf"));
+}
+
+// Fonts are read while the archive is still being extracted: the list keeps
+// the sorted order and the licence that comes after the fonts, and a damaged
+// archive still lists none of the fonts extracted before the damage.
+TEST(OpenArchives, EntriesComeSortedWithTheirLicenceAndNoneFromADamagedArchive)
+{
+    PreviewSeams seams;
+    const QString unsorted = workDir() + "/Duo.tar.gz";
+    writeArchive(unsorted, ArchiveFormat::TarGz,
+                 {{"Duo/duo_glyph_test_regular.ttf", readFile(testFont("duo_glyph_test_regular.ttf"))},
+                  {"Duo/duo_glyph_test_bold.ttf", readFile(testFont("duo_glyph_test_bold.ttf"))},
+                  {"Duo/OFL.txt", "licence"}});
+    // A whole font, then the archive cut in the middle of the next file.
+    const QByteArray beta = readFile(testFont("plain_beta_glyph_test.ttf"));
+    QByteArray noise;
+    for (quint32 x = 1; noise.size() < 20000;)
+        noise += char((x = x * 1103515245u + 12345u) >> 24);
+    const QString damaged = workDir() + "/damaged.tar";
+    writeArchive(damaged, ArchiveFormat::Tar, {{"plain_beta_glyph_test.ttf", beta}, {"noise.ttf", noise}});
+    ASSERT_TRUE(QFile(damaged).resize(512 + (beta.size() + 511) / 512 * 512 + 512 + 5000));
+
+    gv::preview::PreviewWindow *prev = openFonts(seams, {unsorted, damaged, "plain_alpha_glyph_test.ttf"});
+    const QStringList lines = messageLines(prev);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(damaged + " not opened: the archive is damaged or truncated"))
+        << lines[0].toStdString();
+    const QList<gv::preview::FontEntry> &entries = prev->openedFonts();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].displayPath, unsorted + "/Duo/duo_glyph_test_bold.ttf");
+    EXPECT_EQ(entries[1].displayPath, unsorted + "/Duo/duo_glyph_test_regular.ttf");
+    EXPECT_EQ(entries[2].path, testFont("plain_alpha_glyph_test.ttf"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(readFile(entries[i].licenceFile), "licence");
+    QStringList left;
+    QDirIterator it(archivesRoot(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next().section('/', -1);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"OFL.txt", "duo_glyph_test_bold.ttf", "duo_glyph_test_regular.ttf"}));
 }
 
 // An extracted font whose family is installed is reported as a chosen file
