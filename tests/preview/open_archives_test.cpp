@@ -136,7 +136,7 @@ TEST(OpenArchives, EntriesComeSortedWithTheirLicenceAndNoneFromADamagedArchive)
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith(damaged + " not opened: the archive is damaged or truncated"))
         << lines[0].toStdString();
-    const QList<gv::preview::FontEntry> &entries = prev->openedFonts();
+    const QList<gv::preview::FontEntry> &entries = prev->openedFonts().entries();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0].displayPath, unsorted + "/Duo/duo_glyph_test_bold.ttf");
     EXPECT_EQ(entries[1].displayPath, unsorted + "/Duo/duo_glyph_test_regular.ttf");
