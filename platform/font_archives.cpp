@@ -234,6 +234,7 @@ public:
         try {
             m_thread = std::thread([this, path = QFile::encodeName(archivePath)] { run(path); });
         } catch (const std::system_error &) {
+            // No second reader: the main pass inflates every entry, as it can.
         }
     }
     ~InflateAhead()
