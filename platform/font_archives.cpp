@@ -13,13 +13,20 @@
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -96,8 +103,13 @@ int openFolderAt(int parent, const QByteArray &name)
 
 class ArchiveReader {
 public:
-    ArchiveReader() : m_a(archive_read_new())
+    enum class Formats { All, SeekableZip };
+    explicit ArchiveReader(Formats formats = Formats::All) : m_a(archive_read_new())
     {
+        if (formats == Formats::SeekableZip) {
+            archive_read_support_format_zip_seekable(m_a);
+            return;
+        }
         archive_read_support_format_zip(m_a);
         archive_read_support_format_tar(m_a);
         archive_read_support_filter_gzip(m_a);
@@ -197,6 +209,185 @@ struct Extracted {
     QString path;
 };
 
+QString entryName(archive_entry *entry)
+{
+    const char *utf8 = archive_entry_pathname_utf8(entry);
+    const char *raw = archive_entry_pathname(entry);
+    return utf8 != nullptr  ? QString::fromUtf8(utf8)
+           : raw != nullptr ? QString::fromUtf8(raw)
+                            : QString(QChar::ReplacementCharacter);
+}
+
+// A zip's entries are compressed one by one, and inflating is most of an
+// extraction: a second reader of the same file inflates every other font
+// ahead, on a thread of its own, while the main pass inflates the rest. The
+// main pass still makes every decision (names, limits, files, messages) in
+// the archive's order and only takes the bytes; whatever is in doubt (another
+// entry under that number, an error, a large entry) it inflates itself.
+class InflateAhead {
+public:
+    InflateAhead(const QString &archivePath, const Limits &limits)
+        : m_largest(std::min(limits.totalBytes, kLargest)), m_entries(limits.entries)
+    {
+        if (!archivePath.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+            return;
+        try {
+            m_thread = std::thread([this, path = QFile::encodeName(archivePath)] { run(path); });
+        } catch (const std::system_error &) {
+            // No second reader: the main pass inflates every entry, as it can.
+        }
+    }
+    ~InflateAhead()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    InflateAhead(const InflateAhead &) = delete;
+    InflateAhead &operator=(const InflateAhead &) = delete;
+
+    // The main pass is at entry number index (counted from 1): it is left to
+    // the main pass unless taken below, and what is held for earlier ones goes.
+    void reach(qint64 index)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_mainAt = index;
+        for (auto it = m_slots.begin(); it != m_slots.end() && it->first < index;) {
+            if (it->second.state == State::Inflating) {
+                it->second.state = State::Unwanted;
+                ++it;
+            } else {
+                it = m_slots.erase(it);
+            }
+        }
+        m_changed.notify_all();
+    }
+    // The bytes of entry index, named name, when they were inflated ahead
+    // whole; waits while they are being inflated.
+    bool take(qint64 index, const QString &name, QByteArray *bytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            const auto it = m_slots.find(index);
+            return it == m_slots.end() || it->second.state != State::Inflating;
+        });
+        const auto it = m_slots.find(index);
+        if (it == m_slots.end())
+            return false;
+        const bool ready = it->second.state == State::Ready && it->second.name == name;
+        if (ready)
+            *bytes = std::move(it->second.bytes);
+        m_slots.erase(it);
+        m_changed.notify_all();
+        return ready;
+    }
+
+private:
+    // Bytes of one entry held in memory, and how many entries ahead.
+    static constexpr qint64 kLargest = qint64(8) << 20;
+    static constexpr int kAhead = 2;
+
+    enum class State { Inflating, Ready, Unwanted };
+    struct Slot {
+        State state = State::Inflating;
+        QString name;
+        QByteArray bytes;
+    };
+
+    void run(const QByteArray &path)
+    {
+        try {
+            inflateFonts(path);
+        } catch (...) {
+            // Out of memory: what it was inflating is left to the main pass.
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            for (auto it = m_slots.begin(); it != m_slots.end();)
+                it = it->second.state == State::Ready ? std::next(it) : m_slots.erase(it);
+        }
+        m_changed.notify_all();
+    }
+
+    void inflateFonts(const QByteArray &path)
+    {
+        const ArchiveReader reader(ArchiveReader::Formats::SeekableZip);
+        archive *a = reader.get();
+        if (archive_read_open_filename(a, path.constData(), kReadBlock) != ARCHIVE_OK)
+            return;
+        bool mine = false;
+        for (qint64 index = 1; index <= m_entries && !m_stopping; ++index) {
+            archive_entry *entry = nullptr;
+            if (archive_read_next_header(a, &entry) != ARCHIVE_OK)
+                return;
+            const QString name = entryName(entry);
+            if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_is_encrypted(entry) ||
+                !archive_entry_size_is_set(entry) || archive_entry_size(entry) > m_largest || isArchiveFileName(name) ||
+                isMacMetadata(name) || !isWanted(name))
+                continue;
+            // Every other font, so that both passes inflate.
+            mine = !mine;
+            if (!mine)
+                continue;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stopping || index <= m_mainAt || ready() < kAhead; });
+                if (m_stopping)
+                    return;
+                if (index <= m_mainAt)
+                    continue;
+                m_slots[index].state = State::Inflating;
+            }
+            Slot done{State::Ready, name, {}};
+            const bool whole = inflateEntry(a, archive_entry_size(entry), &done.bytes);
+            {
+                const std::lock_guard<std::mutex> guard(m_mutex);
+                const auto it = m_slots.find(index);
+                if (whole && it != m_slots.end() && it->second.state == State::Inflating)
+                    it->second = std::move(done);
+                else if (it != m_slots.end())
+                    m_slots.erase(it);
+            }
+            m_changed.notify_all();
+            // Past an error the reader is of no more use; the main pass meets it too.
+            if (!whole)
+                return;
+        }
+    }
+
+    bool inflateEntry(archive *a, qint64 declared, QByteArray *bytes) const
+    {
+        bytes->reserve(declared);
+        std::array<char, 16384> block{};
+        while (!m_stopping) {
+            const la_ssize_t n = archive_read_data(a, block.data(), block.size());
+            if (n == 0)
+                return true;
+            if (n < 0 || bytes->size() + n > m_largest)
+                return false;
+            bytes->append(block.data(), n);
+        }
+        return false;
+    }
+
+    int ready() const
+    {
+        return int(std::count_if(m_slots.begin(), m_slots.end(),
+                                 [](const auto &slot) { return slot.second.state == State::Ready; }));
+    }
+
+    const qint64 m_largest;
+    const qint64 m_entries;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<qint64, Slot> m_slots; // by entry number
+    qint64 m_mainAt = 0;
+    std::atomic<bool> m_stopping = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 bool isArchiveFileName(const QString &fileName)
@@ -278,6 +469,7 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
 
     QList<Extracted> fonts;
     QMap<QString, QString> licences; // folder in the archive -> extracted licence
+    InflateAhead inflateAhead(archivePath, limits);
     qint64 entries = 0;
     qint64 total = 0;
     std::vector<char> buffer(kReadBlock);
@@ -291,11 +483,8 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         if (++entries > limits.entries)
             return fail(QStringLiteral("it holds more than %1 entries").arg(limits.entries));
 
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        const char *raw = archive_entry_pathname(entry);
-        const QString named = utf8 != nullptr  ? QString::fromUtf8(utf8)
-                              : raw != nullptr ? QString::fromUtf8(raw)
-                                               : QString(QChar::ReplacementCharacter);
+        inflateAhead.reach(entries);
+        const QString named = entryName(entry);
         const mode_t type = archive_entry_filetype(entry);
         if (type == AE_IFDIR)
             continue;
@@ -337,18 +526,27 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         Descriptor closer(file);
         const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         qint64 read = 0;
-        for (;;) {
-            const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
-            if (n == 0)
-                break;
-            if (n < 0)
-                return fail(QStringLiteral("the archive is damaged or truncated: ") + reader.error());
-            read += n;
-            // Sizes the archive declares were counted; what it hid is counted as it comes.
+        // Sizes the archive declares were counted; what it hid is counted as it comes.
+        QByteArray inflated;
+        if (inflateAhead.take(entries, named, &inflated)) {
+            read = inflated.size();
             if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
                 return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
-            if (!writeAll(file, buffer.data(), size_t(n)))
+            if (!writeAll(file, inflated.constData(), size_t(read)))
                 return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+        } else {
+            for (;;) {
+                const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+                if (n == 0)
+                    break;
+                if (n < 0)
+                    return fail(QStringLiteral("the archive is damaged or truncated: ") + reader.error());
+                read += n;
+                if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
+                    return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
+                if (!writeAll(file, buffer.data(), size_t(n)))
+                    return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+            }
         }
         closer.reset(-1);
         total += std::max<qint64>(0, read - declared);

@@ -351,6 +351,57 @@ TEST(FontArchives, FontsAreHandedOnWholeInTheArchivesOrder)
     }
 }
 
+// A zip's fonts are inflated by two readers at once: each file gets its own
+// entry's bytes, and damage in the middle still fails the whole archive.
+TEST(FontArchives, AZipsFontsComeOutWithTheirOwnBytesOrNotAtAll)
+{
+    QList<ArchiveItem> items;
+    QStringList fontNames;
+    for (quint32 i = 0, x = 7; i < 40; ++i) {
+        // Sizes up to several read blocks; every fifth entry is not a font.
+        QByteArray bytes = "entry " + QByteArray::number(i) + ' ';
+        for (quint32 n = (i * 7919) % 70000; n > 0; --n)
+            bytes += char('a' + ((x = x * 1103515245u + 12345u) >> 28));
+        const QByteArray name =
+            (i % 5 == 4 ? "docs/notes" : "fonts/f") + QByteArray::number(100 + i) + (i % 5 == 4 ? ".md" : ".ttf");
+        items << ArchiveItem{name, bytes};
+        if (i % 5 != 4)
+            fontNames << QString::fromLatin1(name);
+    }
+    const QString archive = inWork("many.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, items);
+    const QString folder = freshFolder();
+    QStringList handed;
+    const Extraction got =
+        extractFonts(archive, folder, {}, [&](const QString &path) { handed << QDir(folder).relativeFilePath(path); });
+    EXPECT_EQ(got.problems, QStringList());
+    EXPECT_EQ(handed, fontNames);
+    ASSERT_EQ(got.fonts.size(), fontNames.size());
+    for (const ArchiveItem &item : items) {
+        if (item.name.endsWith(".ttf")) {
+            EXPECT_EQ(test::readFile(folder + '/' + QString::fromLatin1(item.name)), item.data) << item.name.data();
+        }
+    }
+
+    // Bytes changed half-way through the entries, the central directory intact.
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at)
+        bytes[at] = char(~bytes[at]);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    const QString again = inWork("again");
+    QDir().mkpath(again);
+    const Extraction damaged = extractFonts(archive, again);
+    EXPECT_TRUE(damaged.fonts.isEmpty());
+    ASSERT_EQ(damaged.problems.size(), 1) << damaged.problems.join('\n').toStdString();
+    EXPECT_TRUE(damaged.problems[0].startsWith(archive + " not opened: the archive is damaged or truncated"))
+        << damaged.problems[0].toStdString();
+    EXPECT_EQ(filesUnder(again), QStringList());
+}
+
 // Whoever is handed the fonts may fail (out of memory): nothing of the
 // archive stays, not even its folder among this process's.
 TEST(FontArchives, AFailureOfWhoIsHandedTheFontsLeavesNothing)
