@@ -527,13 +527,19 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         qint64 read = 0;
         // Sizes the archive declares were counted; what it hid is counted as it comes.
+        QString failure;
+        const auto write = [&](const char *data, qint64 n) {
+            read += n;
+            if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
+                failure = QStringLiteral("it expands past ") + sizeText(limits.totalBytes);
+            else if (!writeAll(file, data, size_t(n)))
+                failure = QStringLiteral("its files cannot be extracted: ") + files::errorText(errno);
+            return failure.isEmpty();
+        };
         QByteArray inflated;
         if (inflateAhead.take(entries, named, &inflated)) {
-            read = inflated.size();
-            if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
-                return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
-            if (!writeAll(file, inflated.constData(), size_t(read)))
-                return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+            if (!write(inflated.constData(), inflated.size()))
+                return fail(failure);
         } else {
             for (;;) {
                 const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
@@ -541,11 +547,8 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
                     break;
                 if (n < 0)
                     return fail(QStringLiteral("the archive is damaged or truncated: ") + reader.error());
-                read += n;
-                if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
-                    return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
-                if (!writeAll(file, buffer.data(), size_t(n)))
-                    return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+                if (!write(buffer.data(), n))
+                    return fail(failure);
             }
         }
         closer.reset(-1);
