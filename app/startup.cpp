@@ -6,6 +6,7 @@
 #include "platform/font_watcher.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
+#include "preview/operation_runner.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 
@@ -124,6 +125,12 @@ int runGlyphVane(const QStringList &arguments)
     AfterFirstPaint afterFirstPaint(mainWindow, &fontWatcher);
     mainWindow->show();
     const int code = QApplication::exec();
+    // The table's close ends the program even while the preview runs an
+    // operation: that operation finishes its files first.
+    if (preview::PreviewWindow *preview = previewWindow(); preview && preview->operationRunning()) {
+        preview->operationRunner().afterOperations([] { QApplication::quit(); });
+        QApplication::exec();
+    }
     destroyWindows();
     fonts::archives::releaseAll();
     return code;

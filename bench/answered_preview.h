@@ -2,6 +2,7 @@
 // A fresh preview window, shown and painted as a user first sees it, whose
 // open dialog answers with the given files and whose error box prints.
 #include "app/windows.h"
+#include "bench/operation_wait.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
 
@@ -17,6 +18,7 @@ public:
         gv::seams().showError = [](const QString &message) {
             std::fprintf(stderr, "error: %s\n", qPrintable(message));
         };
+        waitForEveryOperation();
         window = gv::app::createPreviewWindow();
         window->show();
         // The window is painted before the user can click Open.

@@ -16,6 +16,7 @@
 // generating them on the first run.
 #include "app/windows.h"
 #include "bench/generated_faces.h"
+#include "bench/operation_wait.h"
 #include "bench/private_fontconfig.h"
 #include "bench/scratch_home.h"
 #include "platform/font_table.h"
@@ -163,6 +164,7 @@ void Install100(benchmark::State &state)
     gv::ScopedSeams scope;
     gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };
     gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
+    waitForEveryOperation();
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     for (auto _ : state) {

@@ -27,6 +27,7 @@
 // folder with its own data folder, so no real settings or registry change.
 #include "app/windows.h"
 #include "bench/generated_faces.h"
+#include "bench/operation_wait.h"
 #include "bench/operation_watch.h"
 #include "bench/private_fontconfig.h"
 #include "bench/real_fonts.h"
@@ -296,6 +297,7 @@ void OpenFonts(benchmark::State &state, const OpenCase &run)
     gv::ScopedSeams scope;
     gv::seams().openFiles = [&paths](QWidget *, const gv::OpenFilesRequest &) { return paths; };
     gv::seams().showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
+    waitForEveryOperation();
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     // By the time the user answers the dialog, the window has long been

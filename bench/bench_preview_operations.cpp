@@ -15,6 +15,7 @@
 // bench_open_fonts) and $TMPDIR/glyphvane-bench-operations on the first run.
 #include "app/windows.h"
 #include "bench/generated_faces.h"
+#include "bench/operation_wait.h"
 #include "bench/operation_watch.h"
 #include "bench/private_fontconfig.h"
 #include "bench/scratch_home.h"
@@ -79,6 +80,7 @@ public:
         gv::seams().showError = [](const QString &message) {
             std::fprintf(stderr, "error: %s\n", qPrintable(message));
         };
+        waitForEveryOperation();
         window = gv::app::createPreviewWindow();
         window->show();
         settle();

@@ -44,6 +44,10 @@ struct Seams {
     std::function<SaveDialogAnswer(QWidget *parent, const SaveDialogRequest &request)> saveFile;
     // The desktop's default handler for a file or address.
     std::function<void(const QString &target)> shellOpen;
+    // Called once a window has started a long operation. Tests that drive a
+    // window step by step wait here until running() is false; unset, the
+    // caller goes on at once and the operation from the event loop.
+    std::function<void(const std::function<bool()> &running)> waitForOperations;
 };
 
 // The live seams; defaults talk to the real desktop.

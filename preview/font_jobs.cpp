@@ -1,12 +1,50 @@
 #include "preview/font_jobs.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSemaphore>
 #include <QThread>
-#include <memory>
 
 namespace gv::preview {
+namespace {
+
+// From the event loop, never from inside the caller: what resumes may end
+// the object the caller is running in (a channel, a slice's step).
+void resumeFromEventLoop(std::coroutine_handle<> task)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [task] { task.resume(); }, Qt::QueuedConnection);
+}
+
+// Owns the outermost task of an operation until it ends.
+struct Detached {
+    struct promise_type {
+        Detached get_return_object() const noexcept { return {}; }
+        std::suspend_never initial_suspend() const noexcept { return {}; }
+        std::suspend_never final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept { std::terminate(); }
+    };
+};
+
+Detached runDetached(Task<> task, std::function<void(std::exception_ptr)> failed)
+{
+    std::exception_ptr failure;
+    try {
+        co_await task;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        failed(failure);
+}
+
+} // namespace
+
+void startTask(Task<> task, std::function<void(std::exception_ptr)> failed)
+{
+    runDetached(std::move(task), std::move(failed));
+}
 
 void JobChannel::sendProgress(const QString &caption, int processed, int total)
 {
@@ -72,54 +110,71 @@ void JobChannel::fail(std::exception_ptr failure)
     m_failed = true;
 }
 
-void runJob(JobChannel &channel, const std::function<void()> &work)
+OnWorker::OnWorker(JobChannel &channel, std::function<void()> work) : m_channel(channel), m_work(std::move(work)) {}
+
+OnWorker::~OnWorker()
 {
-    QEventLoop loop;
-    std::exception_ptr workFailure;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            work();
-        } catch (...) {
-            workFailure = std::current_exception();
-        }
-        // Taken after everything the work sent.
-        channel.send({[&loop] { loop.quit(); }, true});
-    }));
-    worker->start();
-    loop.exec();
-    worker->wait();
-    if (workFailure)
-        channel.fail(workFailure);
-    if (channel.m_failure)
-        std::rethrow_exception(std::exchange(channel.m_failure, {}));
+    if (m_worker)
+        m_worker->wait();
 }
 
-void runInSlices(const std::function<bool()> &step, int sliceMs)
+void OnWorker::await_suspend(std::coroutine_handle<> awaiting)
 {
-    QEventLoop loop;
-    std::exception_ptr failure;
-    QElapsedTimer slice;
-    std::function<void()> turn;
-    turn = [&] {
-        slice.start();
+    m_worker.reset(QThread::create([this, awaiting] {
         try {
-            bool more = step();
-            while (more && slice.elapsed() < sliceMs)
-                more = step();
-            if (more) {
-                // Behind whatever the window has to do meanwhile (input, a repaint).
-                QMetaObject::invokeMethod(&loop, turn, Qt::QueuedConnection);
-                return;
-            }
+            m_work();
         } catch (...) {
-            failure = std::current_exception();
+            m_workFailure = std::current_exception();
         }
-        loop.quit();
-    };
-    QMetaObject::invokeMethod(&loop, turn, Qt::QueuedConnection);
-    loop.exec();
-    if (failure)
-        std::rethrow_exception(failure);
+        // Taken after everything the work sent.
+        m_channel.send({[awaiting] { resumeFromEventLoop(awaiting); }, true});
+    }));
+    m_worker->start();
+}
+
+void OnWorker::await_resume()
+{
+    m_worker->wait();
+    if (m_workFailure)
+        m_channel.fail(m_workFailure);
+    if (m_channel.m_failure)
+        std::rethrow_exception(std::exchange(m_channel.m_failure, {}));
+}
+
+InSlices::InSlices(std::function<bool()> step, int sliceMs) : m_step(std::move(step)), m_sliceMs(sliceMs) {}
+
+void InSlices::await_suspend(std::coroutine_handle<> awaiting)
+{
+    m_awaiting = awaiting;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { turn(); }, Qt::QueuedConnection);
+}
+
+void InSlices::turn()
+{
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        bool more = m_step();
+        while (more && slice.elapsed() < m_sliceMs)
+            more = m_step();
+        if (more) {
+            // Behind whatever the window has to do meanwhile (input, a repaint).
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this] { turn(); }, Qt::QueuedConnection);
+            return;
+        }
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+    // After whatever came in during the last slice, as the next turn would be.
+    resumeFromEventLoop(m_awaiting);
+}
+
+void InSlices::await_resume()
+{
+    if (m_failure)
+        std::rethrow_exception(m_failure);
 }
 
 } // namespace gv::preview

@@ -4,21 +4,104 @@
 // staging, the install records, fontconfig's files and fc-cache) runs on a
 // worker thread and reports through the job's channel; what must stay on the
 // window's thread (widgets, Qt's font database, the font table) runs there
-// in short slices. The window's event loop runs all the while, so the
-// window repaints and answers without any pumping.
+// in short slices. An operation is a coroutine (Task) on the window's
+// thread: while it waits for its worker or its next slice it returns to the
+// window's own event loop, so the window repaints and answers without any
+// loop of the operation's own.
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <coroutine>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+class QThread;
 
 namespace gv::preview {
 
 // A slice of work on the window's thread between two turns of its event
 // loop: short enough that the window repaints within a few frames.
 constexpr int kSliceMs = 16;
+
+namespace detail {
+
+struct TaskPromiseBase {
+    std::coroutine_handle<> awaiting;
+    std::exception_ptr failure;
+
+    struct Finished {
+        bool await_ready() const noexcept { return false; }
+        template <typename Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> done) const noexcept
+        {
+            const std::coroutine_handle<> next = done.promise().awaiting;
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() const noexcept {}
+    };
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    Finished final_suspend() const noexcept { return {}; }
+    void unhandled_exception() noexcept { failure = std::current_exception(); }
+};
+
+template <typename T> struct TaskPromise : TaskPromiseBase {
+    std::optional<T> value;
+    void return_value(T result) { value.emplace(std::move(result)); }
+};
+
+template <> struct TaskPromise<void> : TaskPromiseBase {
+    void return_void() const noexcept {}
+};
+
+} // namespace detail
+
+// A part of an operation that may wait. It starts when awaited, runs on the
+// window's thread, and hands its result or exception to the awaiting task.
+template <typename T = void> class [[nodiscard]] Task {
+public:
+    struct promise_type : detail::TaskPromise<T> {
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    };
+
+    Task(Task &&other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Task(const Task &) = delete;
+    Task &operator=(const Task &) = delete;
+    Task &operator=(Task &&) = delete;
+    ~Task()
+    {
+        if (m_handle)
+            m_handle.destroy();
+    }
+
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept
+    {
+        m_handle.promise().awaiting = awaiting;
+        return m_handle;
+    }
+    T await_resume()
+    {
+        auto &promise = m_handle.promise();
+        if (promise.failure)
+            std::rethrow_exception(promise.failure);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*promise.value);
+    }
+
+private:
+    explicit Task(std::coroutine_handle<promise_type> handle) : m_handle(handle) {}
+    std::coroutine_handle<promise_type> m_handle;
+};
+
+// Starts task now; it runs until it first waits, and on from the event loop.
+// An exception it ends with goes to failed (on the window's thread).
+void startTask(Task<> task, std::function<void(std::exception_ptr)> failed);
 
 // The worker's line to the window's thread. What the worker sends is taken
 // on the window's thread in the order sent, a slice of it per turn of the
@@ -32,8 +115,8 @@ public:
     void sendProgress(const QString &caption, int processed, int total);
     void sendMessage(const QString &text);
     // Runs step on the window's thread after everything sent before it. A
-    // step that throws ends the job: what follows is skipped and runJob
-    // throws its exception.
+    // step that throws ends the job: what follows is skipped and the task
+    // awaiting the job gets its exception.
     void onWindowThread(std::function<void()> step);
     // Waits on the worker until everything sent so far has been taken on
     // the window's thread: the next file is touched only after that.
@@ -46,7 +129,7 @@ signals:
     void message(const QString &text);
 
 private:
-    friend void runJob(JobChannel &channel, const std::function<void()> &work);
+    friend class OnWorker;
     struct Item {
         std::function<void()> run;
         bool evenAfterFailure = false;
@@ -62,15 +145,47 @@ private:
     std::atomic<bool> m_failed = false;
 };
 
-// Runs work on a worker thread while the window's event loop keeps running
-// (a local loop, as a modal dialog runs one); returns once work has ended
-// and everything it sent has been taken. The first exception of work or of
-// a step is thrown here.
-void runJob(JobChannel &channel, const std::function<void()> &work);
+// co_await OnWorker(channel, work): runs work on a worker thread; the task
+// goes on once work has ended and everything it sent has been taken. The
+// first exception of work or of a step is thrown there.
+class OnWorker {
+public:
+    OnWorker(JobChannel &channel, std::function<void()> work);
+    OnWorker(const OnWorker &) = delete;
+    OnWorker &operator=(const OnWorker &) = delete;
+    ~OnWorker();
 
-// Runs step on the window's thread, as often as fits in a slice per turn of
-// the event loop, until it returns false; sliceMs 0 gives one call a turn.
-// Returns when done; an exception of step is thrown here.
-void runInSlices(const std::function<bool()> &step, int sliceMs = kSliceMs);
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting);
+    void await_resume();
+
+private:
+    JobChannel &m_channel;
+    std::function<void()> m_work;
+    std::unique_ptr<QThread> m_worker;
+    std::exception_ptr m_workFailure;
+};
+
+// co_await InSlices(step): runs step on the window's thread, as often as
+// fits in a slice per turn of the event loop, until it returns false;
+// sliceMs 0 gives one call a turn. An exception of step is thrown there.
+class InSlices {
+public:
+    explicit InSlices(std::function<bool()> step, int sliceMs = kSliceMs);
+    InSlices(const InSlices &) = delete;
+    InSlices &operator=(const InSlices &) = delete;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting);
+    void await_resume();
+
+private:
+    void turn();
+
+    std::function<bool()> m_step;
+    int m_sliceMs;
+    std::coroutine_handle<> m_awaiting;
+    std::exception_ptr m_failure;
+};
 
 } // namespace gv::preview

@@ -76,42 +76,50 @@ FontEntry FontOperations::takeEntry(int k)
 
 // ---------------------------------------------------------------- opening
 
-void FontOperations::openFonts()
+void FontOperations::start(Task<> operation)
 {
-    reportErrors([this] {
-        OperationRunner::Scope running(m_runner);
-        IniFile ini(settings::kSettingsFileName);
-        const QString initialDir = settings::readInitialOpenDir(ini);
-        m_runner.setCaption(QStringLiteral("Progress"));
-        m_runner.uncoverProgressArea();
-        const QStringList chosen =
-            seams().openFiles(m_c.window, {QStringLiteral("Choose New Font"),
-                                           {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)"),
-                                            QStringLiteral("Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)")},
-                                           initialDir});
-        openChosen(chosen, ini);
-    });
+    startTask(std::move(operation),
+              [](const std::exception_ptr &failure) { reportErrors([&failure] { std::rethrow_exception(failure); }); });
+    if (seams().waitForOperations)
+        seams().waitForOperations([this] { return m_runner.running(); });
 }
 
-void FontOperations::openFiles(const QStringList &paths)
+void FontOperations::openFonts() { start(openFontsTask()); }
+
+void FontOperations::openFiles(const QStringList &paths) { start(openFilesTask(paths)); }
+
+Task<> FontOperations::openFontsTask()
 {
-    reportErrors([this, &paths] {
-        OperationRunner::Scope running(m_runner);
-        IniFile ini(settings::kSettingsFileName);
-        m_runner.setCaption(QStringLiteral("Progress"));
-        m_runner.uncoverProgressArea();
-        openChosen(paths, ini);
-    });
+    OperationRunner::Scope running(m_runner);
+    IniFile ini(settings::kSettingsFileName);
+    const QString initialDir = settings::readInitialOpenDir(ini);
+    m_runner.setCaption(QStringLiteral("Progress"));
+    co_await m_runner.uncoverProgressArea();
+    const QStringList chosen =
+        seams().openFiles(m_c.window, {QStringLiteral("Choose New Font"),
+                                       {QStringLiteral("True Type Font (*.ttf)"), QStringLiteral("All Files (*.*)"),
+                                        QStringLiteral("Font Archives (*.zip *.tar *.tar.gz *.tar.xz *.tar.bz2)")},
+                                       initialDir});
+    co_await openChosen(chosen, ini);
 }
 
-void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
+Task<> FontOperations::openFilesTask(QStringList paths)
+{
+    OperationRunner::Scope running(m_runner);
+    IniFile ini(settings::kSettingsFileName);
+    m_runner.setCaption(QStringLiteral("Progress"));
+    co_await m_runner.uncoverProgressArea();
+    co_await openChosen(paths, ini);
+}
+
+Task<> FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
 {
     // The entries this run finds; earlier ones, if any, are listed already.
     const qsizetype firstNew = m_opened.size();
     if (!chosen.isEmpty()) {
         m_runner.clearMessages();
         m_c.applyEnabledStates(StateChange::OpenFontsChosen);
-        const int read = readChosen(chosen);
+        const int read = co_await readChosen(chosen);
         m_runner.setProgress(0);
         m_runner.setCaption(QStringLiteral("Parsing Fonts"));
         m_runner.setMaximum(read);
@@ -119,11 +127,11 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     // Every entry stores the same folder, so it is stored once. A settings
     // file another copy keeps locked costs only the remembered folder.
     if (m_opened.size() > firstNew)
-        rememberOpenFolder(ini, folderOfFile(chosen.value(0)));
-    listNewEntries(firstNew);
+        co_await rememberOpenFolder(ini, folderOfFile(chosen.value(0)));
+    co_await listNewEntries(firstNew);
 
     m_runner.setProgress(0);
-    m_runner.coverProgressArea();
+    co_await m_runner.coverProgressArea();
 
     if (m_c.fontList->count() == 0) {
         m_c.applyEnabledStates(StateChange::OpenFontsEndEmpty);
@@ -136,7 +144,7 @@ void FontOperations::openChosen(const QStringList &chosen, IniFile &ini)
     }
 }
 
-int FontOperations::readChosen(const QStringList &chosen)
+Task<int> FontOperations::readChosen(const QStringList &chosen)
 {
     const qsizetype firstNew = m_opened.size();
     // What the files are compared with is taken here: the font table is the window's thread's.
@@ -144,7 +152,7 @@ int FontOperations::readChosen(const QStringList &chosen)
     fonts::archives::Expansion files;
     JobChannel channel;
     m_runner.follow(channel);
-    runJob(channel, [&] {
+    co_await OnWorker(channel, [&] {
         // An archive stands for the fonts in it, extracted into this process's
         // folder. Each is read while the next is extracted; what was read is
         // told below in the list's order, once every archive is out.
@@ -166,14 +174,14 @@ int FontOperations::readChosen(const QStringList &chosen)
         }
     });
     takeArchiveOrigins(firstNew, files);
-    return int(files.files.size());
+    co_return int(files.files.size());
 }
 
-void FontOperations::rememberOpenFolder(IniFile &ini, const QString &folder)
+Task<> FontOperations::rememberOpenFolder(IniFile &ini, QString folder)
 {
     JobChannel channel;
     m_runner.follow(channel);
-    runJob(channel, [&] {
+    co_await OnWorker(channel, [&] {
         try {
             settings::writeInitialOpenDir(ini, folder);
         } catch (const PlatformError &error) {
@@ -183,11 +191,11 @@ void FontOperations::rememberOpenFolder(IniFile &ini, const QString &folder)
     });
 }
 
-void FontOperations::listNewEntries(qsizetype firstNew)
+Task<> FontOperations::listNewEntries(qsizetype firstNew)
 {
     qsizetype next = firstNew;       // the entry listed next
     qsizetype handedOver = firstNew; // the entries before it are Qt's
-    runInSlices([&] {
+    co_await InSlices([&] {
         if (next >= m_opened.size())
             return false; // the list was emptied meanwhile
         // The files of a batch go to Qt before its first entry is listed, one a call.
@@ -259,43 +267,43 @@ void FontOperations::selectFirstQuietly()
 
 // ------------------------------------------------------------- installing
 
-void FontOperations::installFonts()
+void FontOperations::installFonts() { start(installTask()); }
+
+Task<> FontOperations::installTask()
 {
-    reportErrors([this] {
-        OperationRunner::Scope running(m_runner);
-        m_c.applyEnabledStates(StateChange::InstallStart);
-        m_runner.clearMessages();
-        InstallFolder target;
-        target.folder = m_c.installFolderBox->currentText();
-        const QList<FontEntry> entries = m_opened.entries();
-        bool stopped = false;
-        JobChannel channel;
-        m_runner.follow(channel);
-        runJob(channel, [&] {
-            // The per-user fonts folder need not exist before the first install.
-            if (QDir::cleanPath(target.folder) == QDir::cleanPath(userFontsFolder()))
-                QDir().mkpath(userFontsFolder());
-            // The system is told once, after the last file, also when an error
-            // ends the run early: each notice re-reads every installed face.
-            const auto tell = [&] {
-                if (target.installedAny)
-                    broadcastFromWorker(target.folder, channel);
-            };
-            try {
-                // Each file's load and line are the window's before the next file is staged.
-                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
-                    stopped = !installEntry(i, entries.at(i), target, channel);
-                    channel.waitForWindowThread();
-                }
-            } catch (...) {
-                tell();
-                throw;
+    OperationRunner::Scope running(m_runner);
+    m_c.applyEnabledStates(StateChange::InstallStart);
+    m_runner.clearMessages();
+    InstallFolder target;
+    target.folder = m_c.installFolderBox->currentText();
+    const QList<FontEntry> entries = m_opened.entries();
+    bool stopped = false;
+    JobChannel channel;
+    m_runner.follow(channel);
+    co_await OnWorker(channel, [&] {
+        // The per-user fonts folder need not exist before the first install.
+        if (QDir::cleanPath(target.folder) == QDir::cleanPath(userFontsFolder()))
+            QDir().mkpath(userFontsFolder());
+        // The system is told once, after the last file, also when an error
+        // ends the run early: each notice re-reads every installed face.
+        const auto tell = [&] {
+            if (target.installedAny)
+                broadcastFromWorker(target.folder, channel);
+        };
+        try {
+            // Each file's load and line are the window's before the next file is staged.
+            for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
+                stopped = !installEntry(i, entries.at(i), target, channel);
+                channel.waitForWindowThread();
             }
+        } catch (...) {
             tell();
-        });
-        // A run the records stopped can be tried again for what it did not install.
-        m_c.applyEnabledStates(stopped && !target.installedAny ? StateChange::InstallStopped : StateChange::InstallEnd);
+            throw;
+        }
+        tell();
     });
+    // A run the records stopped can be tried again for what it did not install.
+    m_c.applyEnabledStates(stopped && !target.installedAny ? StateChange::InstallStopped : StateChange::InstallEnd);
 }
 
 bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFolder &target, JobChannel &channel)
@@ -391,43 +399,43 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
     return true;
 }
 
-void FontOperations::uninstallFonts()
+void FontOperations::uninstallFonts() { start(uninstallTask()); }
+
+Task<> FontOperations::uninstallTask()
 {
-    reportErrors([this] {
-        OperationRunner::Scope running(m_runner);
-        m_c.applyEnabledStates(StateChange::UninstallStart);
-        m_runner.clearMessages();
-        const QString folder = m_c.installFolderBox->currentText();
-        // The preview shows every entry until Remove Fonts below empties it;
-        // Qt's font database changes after that.
-        const fonts::QtFontChangesHeld held;
-        const QList<FontEntry> entries = m_opened.entries();
-        bool stopped = false;
-        JobChannel channel;
-        m_runner.follow(channel);
-        runJob(channel, [&] {
-            // Told once, after the last entry, as Install does.
-            try {
-                for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
-                    stopped = !uninstallEntry(entries.at(i), folder, channel);
-                    channel.waitForWindowThread();
-                }
-            } catch (...) {
-                broadcastFromWorker(folder, channel);
-                throw;
+    OperationRunner::Scope running(m_runner);
+    m_c.applyEnabledStates(StateChange::UninstallStart);
+    m_runner.clearMessages();
+    const QString folder = m_c.installFolderBox->currentText();
+    // The preview shows every entry until Remove Fonts below empties it;
+    // Qt's font database changes after that.
+    const fonts::QtFontChangesHeld held;
+    const QList<FontEntry> entries = m_opened.entries();
+    bool stopped = false;
+    JobChannel channel;
+    m_runner.follow(channel);
+    co_await OnWorker(channel, [&] {
+        // Told once, after the last entry, as Install does.
+        try {
+            for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
+                stopped = !uninstallEntry(entries.at(i), folder, channel);
+                channel.waitForWindowThread();
             }
+        } catch (...) {
             broadcastFromWorker(folder, channel);
-        });
-        if (stopped) {
-            // The entries not reached stay installed and listed, to be tried again.
-            m_c.applyEnabledStates(StateChange::UninstallStopped);
-            return;
+            throw;
         }
-        // Every other program hears of the change from fontconfig's refreshed
-        // cache and its own font watcher: nothing is started to repaint the desktop.
-        m_c.applyEnabledStates(StateChange::UninstallEnd);
-        removeFonts();
+        broadcastFromWorker(folder, channel);
     });
+    if (stopped) {
+        // The entries not reached stay installed and listed, to be tried again.
+        m_c.applyEnabledStates(StateChange::UninstallStopped);
+        co_return;
+    }
+    // Every other program hears of the change from fontconfig's refreshed
+    // cache and its own font watcher: nothing is started to repaint the desktop.
+    m_c.applyEnabledStates(StateChange::UninstallEnd);
+    co_await removeTask();
 }
 
 bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder, JobChannel &channel)
@@ -483,10 +491,10 @@ void FontOperations::broadcastFromWorker(const QString &folder, JobChannel &chan
     channel.onWindowThread([loaded] { fonts::noticeFromElsewhere(std::move(*loaded)); });
 }
 
-void FontOperations::broadcast(const QString &folder)
+Task<> FontOperations::broadcast(QString folder)
 {
     JobChannel channel;
-    runJob(channel, [&] { broadcastFromWorker(folder, channel); });
+    co_await OnWorker(channel, [&] { broadcastFromWorker(folder, channel); });
 }
 
 void FontOperations::forgetFolderIfEmpty(const QString &folder)
@@ -501,51 +509,53 @@ void FontOperations::forgetFolderIfEmpty(const QString &folder)
 
 // ------------------------------------------------------ removing, copying
 
-void FontOperations::removeFonts()
+void FontOperations::removeFonts() { start(removeTask()); }
+
+Task<> FontOperations::removeTask()
 {
-    reportErrors([this] {
-        OperationRunner::Scope running(m_runner);
-        m_c.applyEnabledStates(StateChange::RemoveStart);
-        fonts::unload(m_lastOpenedPath);
-        m_runner.uncoverProgressArea();
-        m_runner.setMaximum(m_c.fontList->count());
-        m_runner.setProgress(0);
-        m_runner.setCaption(QStringLiteral("Removing Fonst"));
-        fonts::unload(m_lastOpenedPath);
-        const auto notice = [this] {
-            if (m_c.installVirtuallyBox->isChecked())
-                broadcast(QString());
-            else
-                fonts::notifyApplication();
-        };
-        {
-            // The preview goes before its fonts leave Qt: every removal makes
-            // Qt match the fonts of whatever is still laid out again.
-            const fonts::QtFontChangesHeld held;
-            notice();
-            unloadListedFonts();
-            for (const FontEntry &entry : m_opened.entries())
-                fonts::archives::release(entry.path);
-            m_opened.clear();
-            m_c.previewEdit->clear();
-        }
-        notice();
-        // Told before the window repaints: each notice makes Qt rebuild its
-        // font database and match every widget's font again on the next
-        // paint, so the two notices cost one such paint, not two.
-        broadcast(QString());
-        m_runner.setProgress(0);
-        m_runner.coverProgressArea();
-        m_c.applyEnabledStates(StateChange::RemoveEnd);
-        m_c.fontList->setToolTip(QString());
-    });
+    OperationRunner::Scope running(m_runner);
+    m_c.applyEnabledStates(StateChange::RemoveStart);
+    fonts::unload(m_lastOpenedPath);
+    co_await m_runner.uncoverProgressArea();
+    m_runner.setMaximum(m_c.fontList->count());
+    m_runner.setProgress(0);
+    m_runner.setCaption(QStringLiteral("Removing Fonst"));
+    fonts::unload(m_lastOpenedPath);
+    {
+        // The preview goes before its fonts leave Qt: every removal makes
+        // Qt match the fonts of whatever is still laid out again.
+        const fonts::QtFontChangesHeld held;
+        co_await noticeOfRemoval();
+        co_await unloadListedFonts();
+        for (const FontEntry &entry : m_opened.entries())
+            fonts::archives::release(entry.path);
+        m_opened.clear();
+        m_c.previewEdit->clear();
+    }
+    co_await noticeOfRemoval();
+    // Told before the window repaints: each notice makes Qt rebuild its
+    // font database and match every widget's font again on the next
+    // paint, so the two notices cost one such paint, not two.
+    co_await broadcast(QString());
+    m_runner.setProgress(0);
+    co_await m_runner.coverProgressArea();
+    m_c.applyEnabledStates(StateChange::RemoveEnd);
+    m_c.fontList->setToolTip(QString());
 }
 
-void FontOperations::unloadListedFonts()
+Task<> FontOperations::noticeOfRemoval()
+{
+    if (m_c.installVirtuallyBox->isChecked())
+        co_await broadcast(QString());
+    else
+        fonts::notifyApplication();
+}
+
+Task<> FontOperations::unloadListedFonts()
 {
     // Indexes, not iterators: the window's event loop runs between slices.
     qsizetype i = 0;
-    runInSlices([&] {
+    co_await InSlices([&] {
         if (i >= m_opened.size())
             return false;
         m_runner.step();
@@ -558,29 +568,33 @@ void FontOperations::copyFonts()
 {
     reportErrors([this] {
         const QString folder = shell::chooseFolder(m_c.window, QStringLiteral("Save fonts in folder..."));
-        if (folder.isEmpty())
-            return;
-        OperationRunner::Scope running(m_runner);
-        m_runner.uncoverProgressArea();
-        m_runner.setMaximum(m_c.fontList->count());
-        m_runner.setProgress(0);
-        m_runner.setCaption(QStringLiteral("Copying"));
-        const QList<FontEntry> entries = m_opened.entries();
-        JobChannel channel;
-        m_runner.follow(channel);
-        runJob(channel, [&] {
-            for (qsizetype i = 0; i < entries.size() && !channel.failed(); ++i) {
-                const QString &path = entries.at(i).path;
-                files::copyNoReplace(path, pathInFolder(folder, fileNameOf(path)));
-                channel.onWindowThread([this, path] {
-                    m_runner.step();
-                    fonts::unload(path);
-                });
-            }
-        });
-        m_runner.setProgress(0);
-        m_runner.coverProgressArea();
+        if (!folder.isEmpty())
+            start(copyTask(folder));
     });
+}
+
+Task<> FontOperations::copyTask(QString folder)
+{
+    OperationRunner::Scope running(m_runner);
+    co_await m_runner.uncoverProgressArea();
+    m_runner.setMaximum(m_c.fontList->count());
+    m_runner.setProgress(0);
+    m_runner.setCaption(QStringLiteral("Copying"));
+    const QList<FontEntry> entries = m_opened.entries();
+    JobChannel channel;
+    m_runner.follow(channel);
+    co_await OnWorker(channel, [&] {
+        for (qsizetype i = 0; i < entries.size() && !channel.failed(); ++i) {
+            const QString &path = entries.at(i).path;
+            files::copyNoReplace(path, pathInFolder(folder, fileNameOf(path)));
+            channel.onWindowThread([this, path] {
+                m_runner.step();
+                fonts::unload(path);
+            });
+        }
+    });
+    m_runner.setProgress(0);
+    co_await m_runner.coverProgressArea();
 }
 
 } // namespace gv::preview

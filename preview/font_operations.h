@@ -4,6 +4,7 @@
 // OperationRunner, its file work as a job (font_jobs.h), and reports its
 // errors in the error box itself.
 #include "preview/enabled_states.h"
+#include "preview/font_jobs.h"
 #include "preview/opened_fonts.h"
 #include "preview/preview_text.h"
 
@@ -28,7 +29,6 @@ struct Expansion;
 namespace gv::preview {
 
 class FontListView;
-class JobChannel;
 class OperationRunner;
 struct Discovery;
 
@@ -67,11 +67,20 @@ public:
     void copyFonts();
 
 private:
-    void openChosen(const QStringList &chosen, IniFile &ini);
+    // Runs operation from the event loop, its errors shown in the error box.
+    void start(Task<> operation);
+    Task<> openFontsTask();
+    Task<> openFilesTask(QStringList paths);
+    Task<> installTask();
+    Task<> uninstallTask();
+    Task<> removeTask();
+    Task<> copyTask(QString folder);
+
+    Task<> openChosen(const QStringList &chosen, IniFile &ini);
     // Reads the chosen files (archives expanded) on a worker and takes the
     // new families among them as entries; returns how many files it read.
-    int readChosen(const QStringList &chosen);
-    void rememberOpenFolder(IniFile &ini, const QString &folder);
+    Task<int> readChosen(const QStringList &chosen);
+    Task<> rememberOpenFolder(IniFile &ini, QString folder);
     // shownPath names the file in messages; empty for path itself.
     void takeDiscovery(const QString &path, const QString &shownPath, const Discovery &found);
     // Entries from first on that came out of an archive show where they came
@@ -82,7 +91,7 @@ private:
     // each hand-over makes Qt rebuild its font database once, and each face
     // Qt sets up afterwards is matched against every font handed over so far.
     static constexpr qsizetype kHandOverBatch = 64;
-    void listNewEntries(qsizetype first);
+    Task<> listNewEntries(qsizetype first);
     void listNextEntry();
     void selectFirstQuietly();
     // The install folder of one Install and whether other programs see it.
@@ -101,8 +110,10 @@ private:
     // fontconfig's cache refreshed for folder on the worker, then the notice
     // on the window's thread: what fonts::broadcast does, without the wait there.
     static void broadcastFromWorker(const QString &folder, JobChannel &channel);
-    static void broadcast(const QString &folder);
-    void unloadListedFonts();
+    static Task<> broadcast(QString folder);
+    // Remove's notice: to every program for fonts installed virtually, else to this one.
+    Task<> noticeOfRemoval();
+    Task<> unloadListedFonts();
 
     Controls m_c;
     OperationRunner &m_runner;

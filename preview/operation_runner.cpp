@@ -48,10 +48,10 @@ namespace {
 
 // As many pixels a turn of the event loop as fit in a slice: the window
 // repaints between turns, and a repaint costs far more than a pixel's move.
-void slideListEdge(QWidget *list, int by)
+Task<> slideListEdge(QWidget *list, int by)
 {
     int moved = 0;
-    runInSlices([&] {
+    co_await InSlices([&] {
         list->resize(list->width(), list->height() + by);
         return ++moved < kProgressAreaHeight;
     });
@@ -67,9 +67,9 @@ void OperationRunner::afterOperations(std::function<void()> then)
         then();
 }
 
-void OperationRunner::uncoverProgressArea() { slideListEdge(m_controls.fontList, -1); }
+Task<> OperationRunner::uncoverProgressArea() { return slideListEdge(m_controls.fontList, -1); }
 
-void OperationRunner::coverProgressArea() { slideListEdge(m_controls.fontList, 1); }
+Task<> OperationRunner::coverProgressArea() { return slideListEdge(m_controls.fontList, 1); }
 
 void OperationRunner::follow(const JobChannel &channel)
 {

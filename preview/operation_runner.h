@@ -3,6 +3,8 @@
 // opens below the font list, its gauge and caption, the message pane, what
 // a job reports to them, and a close asked for meanwhile that waits until
 // the last operation ends.
+#include "preview/font_jobs.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -13,7 +15,6 @@ class QWidget;
 
 namespace gv::preview {
 
-class JobChannel;
 class ProgressGauge;
 
 class OperationRunner {
@@ -49,8 +50,8 @@ public:
     void afterOperations(std::function<void()> then);
 
     // The font list shrinks (grows) a pixel at a time over the progress area.
-    void uncoverProgressArea();
-    void coverProgressArea();
+    Task<> uncoverProgressArea();
+    Task<> coverProgressArea();
 
     // A job's progress moves the gauge (and sets its caption), its messages
     // go to the message pane.

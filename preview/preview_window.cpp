@@ -168,7 +168,8 @@ void PreviewWindow::storeStateAndQuit()
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
-    // A close asked for while an operation processes messages waits for its end.
+    // An operation's files and records are finished before the window goes:
+    // a close asked for meanwhile comes back at its end.
     if (m_runner->holdClose()) {
         event->ignore();
         return;

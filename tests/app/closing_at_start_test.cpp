@@ -72,6 +72,9 @@ StartOutcome startAndCloseAfter(int turns, CloseKind kind)
 TEST(ClosingAtStart, EveryCloseEndsTheProgramWithNoFontLeftLoaded)
 {
     gv::ScopedSeams scoped;
+    // The program's own way: the opening goes on from the event loop the
+    // closes come through.
+    gv::seams().waitForOperations = nullptr;
     QStringList errors;
     gv::seams().showError = [&](const QString &message) { errors << message; };
     int whileOpening = 0;

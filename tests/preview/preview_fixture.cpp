@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -53,6 +55,18 @@ QStringList messageLines(const gv::preview::PreviewWindow *p)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+void runToEnd(gv::preview::Task<> task)
+{
+    bool ended = false;
+    const auto endOf = [](gv::preview::Task<> part, bool *done) -> gv::preview::Task<> {
+        co_await part;
+        *done = true;
+    };
+    gv::preview::startTask(endOf(std::move(task), &ended), [&ended](const std::exception_ptr &) { ended = true; });
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace gv::test

@@ -3,6 +3,7 @@
 // dialogs and record errors, and the window's controls by name.
 #include "app/windows.h"
 #include "platform/seams.h"
+#include "preview/font_jobs.h"
 #include "preview/preview_window.h"
 
 #include <QStringList>
@@ -34,6 +35,9 @@ gv::preview::PreviewWindow *openFonts(PreviewSeams &seams, const QStringList &fi
 
 // The preview window's enabled states in the table's column order.
 std::array<bool, 9> enabledStates(const gv::preview::PreviewWindow *prev);
+
+// Runs a part of an operation to its end, the event loop turning meanwhile.
+void runToEnd(gv::preview::Task<> task);
 
 // Text of the message pane as lines (no trailing empty line).
 QStringList messageLines(const gv::preview::PreviewWindow *prev);

@@ -608,11 +608,11 @@ TEST(PreviewWindow, ProgressAreaIsUncoveredAndCoveredByThirtyFivePixels)
     const QRect full = prev->fontList->geometry();
     EXPECT_EQ(full, QRect(8, 8, 193, 161));
     EXPECT_TRUE(prev->fontList->geometry().contains(prev->progressGauge->geometry()));
-    prev->operationRunner().uncoverProgressArea();
+    runToEnd(prev->operationRunner().uncoverProgressArea());
     EXPECT_EQ(prev->fontList->geometry(), QRect(8, 8, 193, 126));
     EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressGauge->geometry()));
     EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressCaption->geometry()));
-    prev->operationRunner().coverProgressArea();
+    runToEnd(prev->operationRunner().coverProgressArea());
     EXPECT_EQ(prev->fontList->geometry(), full);
 }
 

@@ -1,4 +1,6 @@
 // Test entry point: an offscreen QApplication and a fresh directory per test.
+#include "tests/support/driver_seams.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -14,5 +16,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Glyph Vane"));
     QApplication::setQuitOnLastWindowClosed(false);
     gv::test::installFreshDirectoryListener();
+    gv::test::waitForEachOperation();
     return RUN_ALL_TESTS();
 }

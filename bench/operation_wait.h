@@ -1,0 +1,15 @@
+#pragma once
+// A benchmark times an operation from its click until it has ended: the
+// window's calls wait for the operation, running the event loop meanwhile.
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+inline void waitForEveryOperation()
+{
+    gv::seams().waitForOperations = [](const std::function<bool()> &running) {
+        while (running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+}
