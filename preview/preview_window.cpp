@@ -246,7 +246,16 @@ const QString &PreviewWindow::lastOpenedPath() const { return m_fonts->lastOpene
 bool PreviewWindow::operationRunning() const { return m_runner->running(); }
 
 void PreviewWindow::onOpenFontsClicked() { m_fonts->openFonts(); }
-void PreviewWindow::openFiles(const QStringList &paths) { m_fonts->openFiles(paths); }
+void PreviewWindow::openFiles(const QStringList &paths)
+{
+    // One operation at a time: files handed over meanwhile (a drop, another
+    // program) are opened once it has ended.
+    if (operationRunning()) {
+        m_runner->afterOperations([this, paths] { openFiles(paths); });
+        return;
+    }
+    m_fonts->openFiles(paths);
+}
 void PreviewWindow::onInstallFontsClicked()
 {
     expandInstallFolderText();

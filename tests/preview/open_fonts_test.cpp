@@ -11,6 +11,7 @@
 #include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -398,6 +399,34 @@ TEST(OpenFonts, ButtonsPressedWhileAnOperationRunsStartNothing)
     EXPECT_TRUE(prev->isVisible());
     EXPECT_EQ(prev->fontList->count(), 2);
     EXPECT_EQ(messageLines(prev), QStringList());
+}
+
+// Files a drop or the desktop hands over while Open runs are opened after it,
+// as an Open of their own: never inside the running one.
+TEST(OpenFonts, FilesHandedOverWhileAnOpenRunsAreOpenedAfterIt)
+{
+    PreviewSeams seams;
+    gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
+    prev->show();
+    bool handedOver = false;
+    QTimer hander;
+    QObject::connect(&hander, &QTimer::timeout, prev, [&] {
+        if (handedOver || !prev->operationRunning())
+            return;
+        handedOver = true;
+        prev->openFiles({testFont("plain_gamma_glyph_test.ttf")});
+    });
+    hander.start(0);
+    prev->openFiles({testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")});
+    ASSERT_TRUE(handedOver);
+    QElapsedTimer waited;
+    waited.start();
+    while ((prev->operationRunning() || prev->fontList->count() < 3) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    hander.stop();
+    EXPECT_EQ(listItems(prev), (QStringList{"Alpha Glyph Test", "Beta Glyph Test", "Gamma Glyph Test"}));
+    EXPECT_EQ(previewText(prev).count(kSeparator), 3);
+    EXPECT_FALSE(prev->operationRunning());
 }
 
 // Another program holding the settings file's lock costs Open only the
