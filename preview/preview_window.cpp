@@ -44,7 +44,7 @@
 namespace gv::preview {
 PreviewWindow::PreviewWindow()
 {
-    setObjectName(QStringLiteral("Prev"));
+    setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("Preview Fonts"));
     // Hints (the list's count, the controls') show without a click into the window first.
     setAttribute(Qt::WA_AlwaysShowToolTips);

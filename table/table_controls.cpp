@@ -194,7 +194,7 @@ void ShapeFrame::paintEvent(QPaintEvent *)
 
 ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
 {
-    m_content->setObjectName(QStringLiteral("ScrollBox1Content"));
+    m_content->setObjectName(QStringLiteral("cellTableContent"));
     setWidgetResizable(false);
     setWidget(m_content);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
