@@ -8,6 +8,7 @@
 // The first run generates the fonts into $TMPDIR/glyphvane-bench-discovery
 // (about a minute for the 2,000 faces); later runs reuse them.
 #include "bench/private_fontconfig.h"
+#include "bench/support/font_generator.h"
 #include "platform/font_table.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,7 @@ QString discoveredFont() { return benchRoot() + QStringLiteral("/test-fonts/aaaa
 bool runGenerator(const QStringList &args)
 {
     const int rc =
-        QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                          QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args);
+        QProcess::execute(QStringLiteral("/usr/bin/python3"), QStringList{gv::bench::fontGeneratorScript()} + args);
     return rc == 0;
 }
 

@@ -18,6 +18,7 @@
 // over it, faces the faces listed, features the first face's features.
 #include "bench/real_fonts.h"
 #include "bench/scratch_home.h"
+#include "bench/support/font_generator.h"
 #include "platform/font_details.h"
 #include "preview/font_details_window.h"
 
@@ -249,8 +250,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!QFile::exists(variableFont()) &&
-        QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py"), benchRoot()}) != 0) {
+        QProcess::execute(QStringLiteral("/usr/bin/python3"), {gv::bench::fontGeneratorScript(), benchRoot()}) != 0) {
         std::fprintf(stderr, "tools/make_test_fonts.py failed (python3-fonttools?)\n");
         return 1;
     }

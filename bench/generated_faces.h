@@ -4,6 +4,7 @@
 // $TMPDIR/glyphvane-bench-open; faces 0000..1999 are installed through a
 // private fontconfig configuration, faces 2000..2099 never are.
 #include "bench/private_fontconfig.h"
+#include "bench/support/font_generator.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ inline QString generatedFaceFile(const QString &dir, int i)
 inline bool runFontGenerator(const QStringList &args)
 {
     return QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                             QStringList{QStringLiteral(GLYPHVANE_SOURCE_DIR "/tools/make_test_fonts.py")} + args) == 0;
+                             QStringList{gv::bench::fontGeneratorScript()} + args) == 0;
 }
 
 // Generates count faces into dir unless its last one is there (a minute or

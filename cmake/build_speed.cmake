@@ -6,10 +6,18 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   # Paths relative to the checkout, so a clone in another folder (CI's fresh
-  # one) still finds what an earlier build compiled.
+  # one) still finds what an earlier build compiled. The inode cache keeps a
+  # file's hash while it is unchanged: every source reads a precompiled header
+  # of 200-270 MB, hashed once instead of once per source. The depend mode
+  # takes the headers from the compiler's dependency file: a miss no longer
+  # runs the preprocessor first (a sixth of a cold build's time).
   set(CMAKE_CXX_COMPILER_LAUNCHER
     ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${CCACHE_PROGRAM})
+    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_INODECACHE=true CCACHE_DEPEND=true ${CCACHE_PROGRAM})
+  # With debug information ccache also keys each object on the build folder,
+  # unless the folder is mapped away; the debug information then names
+  # sources relative to the checkout (./build/../platform/...).
+  add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
 
 # The Qt and standard headers most sources include, parsed once per build

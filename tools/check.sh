@@ -9,51 +9,51 @@ step() { echo "== check: $* ($(date +%T))"; }
 
 step format
 tools/check-format.sh
-step "build with warnings as errors"
-cmake -S . -B build -G Ninja -DGLYPHVANE_WERROR=ON
-cmake --build build -j2
-step "sanitized build of the platform and document tests"
-cmake -S . -B build-asan -G Ninja -DGLYPHVANE_SANITIZE=ON -DGLYPHVANE_WERROR=ON -DGLYPHVANE_BENCHMARKS=OFF
-cmake --build build-asan -j2 --target test_platform test_documents test_documents_saved
+step "configure the build with warnings as errors"
+# Line tables only (-g1): what a sanitizer's or a debugger's backtrace needs,
+# at a fifth less compile time than full debug information.
+cmake -S . -B build -G Ninja -DGLYPHVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-# clang-tidy runs beside the tests: they spend much of their time waiting for
-# other processes (fc-cache, LibreOffice, Chromium, the copies they start).
-# Each runs in its own process group, so a failure of one ends the other.
-step "static analysis, beside the tests"
+# Three lanes side by side, each in its own process group and writing its
+# own log, printed when it ends: static analysis; the build and every test;
+# the sanitized build and the platform and document tests under it. On two
+# cores none of them keeps both busy alone: the precompiled headers and the
+# links run one at a time, and the tests spend much of their time waiting
+# for other processes (fc-cache, LibreOffice, Chromium, the copies they
+# start). Static analysis has nothing waiting on it, so it gets what the
+# other two leave (nice). A failure of one ends the others.
 set -m
-tools/clang-tidy.sh build > build/clang-tidy.log 2>&1 &
+step "static analysis, the build and its tests, the sanitized build and its tests, side by side"
+nice -n 10 tools/clang-tidy.sh build > build/clang-tidy.log 2>&1 &
 tidy=$!
-# The two test runs side by side as well, for the same reason; the
-# sanitized run's report follows the other's.
 (
-  set +e
-  ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents' -LE viewers \
-    > build-asan/ctest.log 2>&1 &
-  sanitized=$!
-  ctest --test-dir build --output-on-failure -j2
-  plain=$?
-  wait "$sanitized"
-  sanitizedStatus=$?
-  echo "== check: the sanitized tests"
-  cat build-asan/ctest.log
-  [ "$plain" -eq 0 ] && [ "$sanitizedStatus" -eq 0 ]
-) &
-tests=$!
-stop() { kill -TERM -- "-$tidy" "-$tests" 2>/dev/null || true; }
+  cmake --build build -j2 && ctest --test-dir build --output-on-failure -j2
+) > build/check.log 2>&1 &
+plain=$!
+mkdir -p build-asan
+(
+  cmake -S . -B build-asan -G Ninja -DGLYPHVANE_SANITIZE=ON -DGLYPHVANE_WERROR=ON -DGLYPHVANE_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" &&
+    cmake --build build-asan -j2 --target test_platform test_documents test_documents_saved &&
+    ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents' -LE viewers
+) > build-asan/check.log 2>&1 &
+sanitized=$!
+
+stop() { kill -TERM -- "-$tidy" "-$plain" "-$sanitized" 2>/dev/null || true; }
 trap 'stop; exit 130' INT TERM
 set +e
-# Wait for whichever ends first, then for the other (a finished one is no
+# Wait for whichever ends first, then for the others (a finished one is no
 # longer a job bash can wait for).
-pending=("$tidy" "$tests")
+pending=("$tidy" "$plain" "$sanitized")
 while [ "${#pending[@]}" -gt 0 ]; do
   wait -n -p finished "${pending[@]}"
   status=$?
-  if [ "$finished" = "$tidy" ]; then
-    cat build/clang-tidy.log
-    echo "== check: static analysis done ($(date +%T))"
-  else
-    echo "== check: tests done ($(date +%T))"
-  fi
+  case $finished in
+    "$tidy") echo "== check: static analysis"; cat build/clang-tidy.log ;;
+    "$plain") echo "== check: the build with warnings as errors and every test"; cat build/check.log ;;
+    *) echo "== check: the sanitized build and its tests"; cat build-asan/check.log ;;
+  esac
+  echo "== check: that lane done, status $status ($(date +%T))"
   rest=()
   for pid in "${pending[@]}"; do
     [ "$pid" = "$finished" ] || rest+=("$pid")

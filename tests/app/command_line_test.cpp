@@ -152,7 +152,7 @@ TEST(CommandLine, OptionsAnswerWithoutAWindow)
 // The built program itself, as a shell runs it.
 TEST(CommandLine, ProgramAnswersOptionsOnItsStandardStreams)
 {
-    const QString program = QStringLiteral(GLYPHVANE_BINARY_DIR) + "/glyphvane";
+    const QString program = gv::test::binaryDir() + "/glyphvane";
     if (!QFile::exists(program))
         GTEST_SKIP() << "the glyphvane program is not built";
     QTemporaryDir runtime;

@@ -35,7 +35,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        const QString binaryDir = QStringLiteral(GLYPHVANE_BINARY_DIR);
+        const QString binaryDir = gv::test::binaryDir();
         const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
         if (cmake.isEmpty()) {
             failure = QStringLiteral("cmake is not on PATH");

@@ -37,13 +37,11 @@ int killCount()
     return ok && n > 0 ? n : 5;
 }
 
-QString driver() { return QStringLiteral(GLYPHVANE_ROBUST_DRIVER); }
-
 // Runs the driver to its end; its exit code (or -1 when it did not finish).
 int runToEnd(const QStringList &args, QString *output = nullptr)
 {
     QProcess p;
-    p.setProgram(driver());
+    p.setProgram(driverProgram());
     p.setArguments(args);
     p.start();
     const bool finished = p.waitForFinished(120000);
@@ -257,7 +255,7 @@ TEST(ThreeCopiesAtOnce, InstallAndUninstallTouchNoOtherCopysFilesAndNoUsersFile)
         for (const QString &folder : c.folders) {
             copies.push_back(std::make_unique<QProcess>());
             copies.back()->setProcessChannelMode(QProcess::MergedChannels);
-            copies.back()->start(driver(), {QStringLiteral("install"), sources, folder, rounds});
+            copies.back()->start(driverProgram(), {QStringLiteral("install"), sources, folder, rounds});
         }
         for (auto &copy : copies) {
             ASSERT_TRUE(copy->waitForFinished(300000));

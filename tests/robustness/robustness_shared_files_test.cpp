@@ -31,8 +31,6 @@ using namespace gv::robust;
 
 namespace {
 
-QString driver() { return QStringLiteral(GLYPHVANE_ROBUST_DRIVER); }
-
 // Rounds of each race: 50 unless GLYPHVANE_RACES says otherwise.
 int raceRounds()
 {
@@ -50,7 +48,7 @@ public:
         const QStringList *args[2] = {&first, &second};
         for (int i = 0; i < 2; ++i) {
             m_racers[i] = std::make_unique<QProcess>();
-            m_racers[i]->start(driver(), *args[i]);
+            m_racers[i]->start(driverProgram(), *args[i]);
         }
         for (auto &p : m_racers)
             m_ready = m_ready && waitForLine(*p, "ready");
@@ -231,7 +229,7 @@ TEST(KilledCopies, TheNextCopyRemovesWhatKilledCopiesLeft)
     QElapsedTimer timer;
     timer.start();
     QProcess warmUp;
-    warmUp.start(driver(), {QStringLiteral("copy"), source, folder, QStringLiteral("4")});
+    warmUp.start(driverProgram(), {QStringLiteral("copy"), source, folder, QStringLiteral("4")});
     ASSERT_TRUE(warmUp.waitForFinished(60000) && warmUp.exitCode() == 0) << warmUp.readAllStandardError().toStdString();
     const int span = int(timer.elapsed());
 
@@ -254,7 +252,7 @@ TEST(KilledCopies, TheNextCopyRemovesWhatKilledCopiesLeft)
         }
     }
     QProcess next;
-    next.start(driver(), {QStringLiteral("copy"), source, folder, QStringLiteral("1")});
+    next.start(driverProgram(), {QStringLiteral("copy"), source, folder, QStringLiteral("1")});
     ASSERT_TRUE(next.waitForFinished(60000) && next.exitCode() == 0) << next.readAllStandardError().toStdString();
     EXPECT_EQ(temporariesIn(folder), QStringList()) << "the next install cleans up";
     EXPECT_GE(hits, kills * 3 / 4);
@@ -273,8 +271,8 @@ TEST(KilledCopies, ALiveCopysTemporaryIsKeptUntilItsWriterIsKilled)
     // The driver stages a copy and waits, alive, before giving it its name.
     test::writeFile(test::workDir() + QStringLiteral("/source.ttf"), "part of a font");
     QProcess writer;
-    writer.start(driver(), {QStringLiteral("stage"), test::workDir() + QStringLiteral("/source.ttf"),
-                            folder + QStringLiteral("/staged.ttf")});
+    writer.start(driverProgram(), {QStringLiteral("stage"), test::workDir() + QStringLiteral("/source.ttf"),
+                                   folder + QStringLiteral("/staged.ttf")});
     ASSERT_TRUE(writer.waitForStarted());
     ASSERT_TRUE(writer.waitForReadyRead(30000));
     ASSERT_EQ(writer.readLine().trimmed(), QByteArray("staged"));

@@ -28,6 +28,7 @@ QString absolute(const QString &relative) { return hostileFontsDir() + u'/' + re
 } // namespace
 
 QString hostileFontsDir() { return QStringLiteral(GLYPHVANE_HOSTILE_FONTS); }
+QString driverProgram() { return QStringLiteral(GLYPHVANE_ROBUST_DRIVER); }
 
 QStringList damagedFonts()
 {
@@ -164,7 +165,7 @@ void setReadOnly(const QString &path, bool readOnly)
 
 bool runDriverAndKill(QProcess &p, const QStringList &args, int delayMs)
 {
-    p.start(QStringLiteral(GLYPHVANE_ROBUST_DRIVER), args);
+    p.start(driverProgram(), args);
     if (!p.waitForStarted())
         return false;
     QThread::msleep(ulong(delayMs));

@@ -16,6 +16,8 @@ namespace gv::robust {
 
 // Fonts written by tools/make_hostile_fonts.py.
 QString hostileFontsDir();
+// The program the kill and copy tests start (robust_driver.cpp).
+QString driverProgram();
 QStringList damagedFonts(); // absolute paths
 struct HostileName {
     QString path;

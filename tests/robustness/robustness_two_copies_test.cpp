@@ -2,6 +2,7 @@
 // both close, one after the other: neither loses what the other changed.
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
+#include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ public:
     explicit ClosingCopy(const QStringList &windowAndChanges)
     {
         m_process.setWorkingDirectory(test::workDir());
-        m_process.start(QStringLiteral(GLYPHVANE_ROBUST_DRIVER), QStringList{"change-and-close"} + windowAndChanges);
+        m_process.start(robust::driverProgram(), QStringList{"change-and-close"} + windowAndChanges);
         m_ready = readLine() == "ready";
     }
     bool ready() const { return m_ready; }

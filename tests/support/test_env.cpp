@@ -61,7 +61,8 @@ QString workDir() { return g_dir->path() + QStringLiteral("/work"); }
 QString dataHome() { return g_dir->path() + QStringLiteral("/data"); }
 QString configHome() { return g_dir->path() + QStringLiteral("/config"); }
 QString sourceDir() { return QStringLiteral(GLYPHVANE_SOURCE_DIR); }
-QString testFontsDir() { return QStringLiteral(GLYPHVANE_BINARY_DIR) + QStringLiteral("/test-fonts"); }
+QString binaryDir() { return QStringLiteral(GLYPHVANE_BINARY_DIR); }
+QString testFontsDir() { return binaryDir() + QStringLiteral("/test-fonts"); }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -11,6 +11,7 @@ QString workDir();      // the current test's working directory
 QString dataHome();     // the current test's XDG_DATA_HOME
 QString configHome();   // the current test's XDG_CONFIG_HOME
 QString sourceDir();    // the repository's top folder
+QString binaryDir();    // the build's top folder
 QString testFontsDir(); // generated test fonts
 
 void writeFile(const QString &path, const QByteArray &bytes);
