@@ -2,7 +2,6 @@
 
 #include "platform/font_paths.h"
 #include "preview/font_details_window.h"
-#include "preview/operation_runner.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 
@@ -20,15 +19,13 @@ void bringToFront(QWidget *window)
 }
 
 // Fonts dropped on the table: the preview comes to the front and opens them
-// as Open Fonts would, once any operation it is running has ended.
+// as Open Fonts would (after any operation it is running).
 void openDroppedFonts(const QStringList &paths)
 {
     showPreviewWindow();
-    thePreview->operationRunner().afterOperations([paths] {
-        const QStringList files = fonts::expandFontPaths(paths);
-        if (!files.isEmpty() && thePreview)
-            thePreview->openFiles(files);
-    });
+    const QStringList files = fonts::expandFontPaths(paths);
+    if (!files.isEmpty())
+        thePreview->openFiles(files);
 }
 
 } // namespace

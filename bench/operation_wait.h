@@ -3,13 +3,4 @@
 // window's calls wait for the operation, running the event loop meanwhile.
 #include "platform/seams.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-
-inline void waitForEveryOperation()
-{
-    gv::seams().waitForOperations = [](const std::function<bool()> &running) {
-        while (running())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
-}
+inline void waitForEveryOperation() { gv::seams().waitForOperations = gv::runEventsWhile; }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -48,6 +49,12 @@ Seams &seams()
 {
     static Seams live = defaultSeams();
     return live;
+}
+
+void runEventsWhile(const std::function<bool()> &running)
+{
+    while (running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 bool reportErrors(const std::function<void()> &body)

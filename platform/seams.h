@@ -53,6 +53,10 @@ struct Seams {
 // The live seams; defaults talk to the real desktop.
 Seams &seams();
 
+// For waitForOperations where tests and benchmarks drive a window step by
+// step: runs the event loop until running() is false.
+void runEventsWhile(const std::function<bool()> &running);
+
 // Replaces seams for a scope (tests) and restores the previous ones after.
 class ScopedSeams {
 public:

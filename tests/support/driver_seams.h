@@ -4,8 +4,6 @@
 // scratch folder (no browser).
 #include "platform/seams.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -16,13 +14,7 @@ namespace gv::test {
 // A window's call that starts an operation returns once it has ended, as a
 // user's next click would find it; what happens meanwhile is driven from
 // inside the operation (its dialogs, its messages).
-inline void waitForEachOperation()
-{
-    seams().waitForOperations = [](const std::function<bool()> &running) {
-        while (running())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
-}
+inline void waitForEachOperation() { seams().waitForOperations = runEventsWhile; }
 
 inline void useDriverSeams()
 {
