@@ -215,6 +215,13 @@ void prepareRenderable(const QStringList &paths)
     }
 }
 
+void settleQtFontDatabase()
+{
+    // Any question to the database is the use Qt rebuilds it on.
+    if (haveGuiApplication() && table().qtChangesHeld == 0)
+        (void)QFontDatabase::families();
+}
+
 bool isRenderable(const QString &path)
 {
     const auto it = table().files.constFind(path);

@@ -40,6 +40,9 @@ void ensureRenderable(const QString &family);
 void prepareRenderable(const QStringList &paths);
 // Whether ensureRenderable() has handed path to Qt and it is still loaded (tests).
 bool isRenderable(const QString &path);
+// Has Qt rebuild its font database now if a change left it to do, so the
+// rebuild, which cannot be split, does not land in the middle of other work.
+void settleQtFontDatabase();
 
 // The installed-family list: every installed family once (case-insensitive),
 // the families of loaded files, and "Default"; sorted case-insensitively.

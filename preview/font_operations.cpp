@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,9 @@ Task<int> FontOperations::readChosen(const QStringList &chosen)
     // What the files are compared with is taken here: the font table is the window's thread's.
     const fonts::InstalledFaces installed = fonts::installedFacesNow();
     fonts::archives::Expansion files;
+    // Qt's rebuild left by an earlier change (docs/architecture.md, "Qt's
+    // font database") runs in a turn of its own while the worker reads.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &fonts::settleQtFontDatabase, Qt::QueuedConnection);
     JobChannel channel;
     m_runner.follow(channel);
     co_await OnWorker(channel, [&] {
