@@ -20,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <libdeflate.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <zip.h>
 
 namespace gv::fonts::archives {
 namespace {
@@ -103,13 +105,8 @@ int openFolderAt(int parent, const QByteArray &name)
 
 class ArchiveReader {
 public:
-    enum class Formats { All, SeekableZip };
-    explicit ArchiveReader(Formats formats = Formats::All) : m_a(archive_read_new())
+    ArchiveReader() : m_a(archive_read_new())
     {
-        if (formats == Formats::SeekableZip) {
-            archive_read_support_format_zip_seekable(m_a);
-            return;
-        }
         archive_read_support_format_zip(m_a);
         archive_read_support_format_tar(m_a);
         archive_read_support_filter_gzip(m_a);
@@ -218,23 +215,36 @@ QString entryName(archive_entry *entry)
                             : QString(QChar::ReplacementCharacter);
 }
 
+struct ZipCloser {
+    void operator()(zip_t *zip) const { zip_discard(zip); }
+};
+struct InflaterFreer {
+    void operator()(libdeflate_decompressor *inflater) const { libdeflate_free_decompressor(inflater); }
+};
+
 // A zip's entries are compressed one by one, and inflating is most of an
-// extraction: a second reader of the same file inflates every other font
-// ahead, on a thread of its own, while the main pass inflates the rest. The
-// main pass still makes every decision (names, limits, files, messages) in
-// the archive's order and only takes the bytes; whatever is in doubt (another
-// entry under that number, an error, a large entry) it inflates itself.
+// extraction: a second reader of the same file inflates the fonts ahead, on a
+// thread of its own, while the main pass writes them out. The main pass still
+// makes every decision (names, limits, files, messages) in the archive's order
+// and only takes the bytes; whatever is in doubt (another entry under that
+// number, name or size, an error, a large entry) it inflates itself. The
+// reader takes each entry's compressed bytes whole (libzip) and inflates them
+// in one call (libdeflate, twice zlib's speed), so the main pass waits for the
+// entries it has planned rather than inflate them again.
 class InflateAhead {
 public:
     InflateAhead(const QString &archivePath, const Limits &limits)
         : m_largest(std::min(limits.totalBytes, kLargest)), m_entries(limits.entries)
     {
-        if (!archivePath.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+        if (!archivePath.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+            m_planned = true;
             return;
+        }
         try {
             m_thread = std::thread([this, path = QFile::encodeName(archivePath)] { run(path); });
         } catch (const std::system_error &) {
             // No second reader: the main pass inflates every entry, as it can.
+            m_planned = true;
         }
     }
     ~InflateAhead()
@@ -266,19 +276,21 @@ public:
         }
         m_changed.notify_all();
     }
-    // The bytes of entry index, named name, when they were inflated ahead
-    // whole; waits while they are being inflated.
-    bool take(qint64 index, const QString &name, QByteArray *bytes)
+    // The bytes of entry index, named name and of size bytes, when they were
+    // inflated ahead whole; waits while they are planned or being inflated.
+    bool take(qint64 index, const QString &name, qint64 size, QByteArray *bytes)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [&] {
             const auto it = m_slots.find(index);
-            return it == m_slots.end() || it->second.state != State::Inflating;
+            return m_planned && (it == m_slots.end() ||
+                                 (it->second.state != State::Planned && it->second.state != State::Inflating));
         });
         const auto it = m_slots.find(index);
         if (it == m_slots.end())
             return false;
-        const bool ready = it->second.state == State::Ready && it->second.name == name;
+        const bool ready =
+            it->second.state == State::Ready && it->second.name == name && it->second.bytes.size() == size;
         if (ready)
             *bytes = std::move(it->second.bytes);
         m_slots.erase(it);
@@ -291,11 +303,15 @@ private:
     static constexpr qint64 kLargest = qint64(8) << 20;
     static constexpr int kAhead = 2;
 
-    enum class State { Inflating, Ready, Unwanted };
+    enum class State { Planned, Inflating, Ready, Unwanted };
     struct Slot {
-        State state = State::Inflating;
+        State state = State::Planned;
         QString name;
         QByteArray bytes;
+    };
+    struct PlannedEntry {
+        qint64 index;
+        zip_stat_t stat;
     };
 
     void run(const QByteArray &path)
@@ -303,45 +319,71 @@ private:
         try {
             inflateFonts(path);
         } catch (...) {
-            // Out of memory: what it was inflating is left to the main pass.
+            // Out of memory: what it planned or was inflating is left to the main pass.
             const std::lock_guard<std::mutex> guard(m_mutex);
             for (auto it = m_slots.begin(); it != m_slots.end();)
                 it = it->second.state == State::Ready ? std::next(it) : m_slots.erase(it);
+        }
+        {
+            // Planned or not, the main pass waits no more.
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_planned = true;
         }
         m_changed.notify_all();
     }
 
     void inflateFonts(const QByteArray &path)
     {
-        const ArchiveReader reader(ArchiveReader::Formats::SeekableZip);
-        archive *a = reader.get();
-        if (archive_read_open_filename(a, path.constData(), kReadBlock) != ARCHIVE_OK)
+        const std::unique_ptr<zip_t, ZipCloser> zip(zip_open(path.constData(), ZIP_RDONLY, nullptr));
+        const std::unique_ptr<libdeflate_decompressor, InflaterFreer> inflater(libdeflate_alloc_decompressor());
+        if (!zip || !inflater)
             return;
-        bool mine = false;
-        for (qint64 index = 1; index <= m_entries && !m_stopping; ++index) {
-            archive_entry *entry = nullptr;
-            if (archive_read_next_header(a, &entry) != ARCHIVE_OK)
-                return;
-            const QString name = entryName(entry);
-            if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_is_encrypted(entry) ||
-                !archive_entry_size_is_set(entry) || archive_entry_size(entry) > m_largest || isArchiveFileName(name) ||
-                isMacMetadata(name) || !isWanted(name))
+        // libzip numbers the entries from 0 in the central directory's order,
+        // the order the main pass meets them in unless the archive was made
+        // oddly: then the names differ, and the main pass inflates its own.
+        const qint64 count = std::min<qint64>(zip_get_num_entries(zip.get(), 0), m_entries);
+        constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
+                                         ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        // A compressed size that no deflating gives for the size is left to the main pass.
+        std::vector<PlannedEntry> planned;
+        for (qint64 index = 1; index <= count; ++index) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            if (zip_stat_index(zip.get(), zip_uint64_t(index - 1), 0, &stat) != 0 ||
+                (stat.valid & kNeeded) != kNeeded || stat.encryption_method != ZIP_EM_NONE ||
+                (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE) ||
+                stat.size > zip_uint64_t(m_largest) || stat.comp_size > stat.size + stat.size / 8 + 1024)
                 continue;
-            // Every other font, so that both passes inflate.
-            mine = !mine;
-            if (!mine)
+            const QString name = QString::fromUtf8(stat.name);
+            if (name.endsWith(QLatin1Char('/')) || isArchiveFileName(name) || isMacMetadata(name) || !isWanted(name))
                 continue;
+            planned.push_back({index, stat});
+        }
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            for (const PlannedEntry &entry : planned) {
+                if (entry.index >= m_mainAt)
+                    m_slots[entry.index].state = State::Planned;
+            }
+            m_planned = true;
+        }
+        m_changed.notify_all();
+
+        std::vector<char> compressed;
+        for (const PlannedEntry &entry : planned) {
+            const qint64 index = entry.index;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stopping || index <= m_mainAt || ready() < kAhead; });
+                m_changed.wait(lock, [&] { return m_stopping || index < m_mainAt || ready() < kAhead; });
                 if (m_stopping)
                     return;
-                if (index <= m_mainAt)
-                    continue;
-                m_slots[index].state = State::Inflating;
+                const auto it = m_slots.find(index);
+                if (it == m_slots.end())
+                    continue; // passed by the main pass
+                it->second.state = State::Inflating;
             }
-            Slot done{State::Ready, name, {}};
-            const bool whole = inflateEntry(a, archive_entry_size(entry), &done.bytes);
+            Slot done{State::Ready, QString::fromUtf8(entry.stat.name), {}};
+            const bool whole = inflateEntry(zip.get(), entry.stat, inflater.get(), compressed, &done.bytes);
             {
                 const std::lock_guard<std::mutex> guard(m_mutex);
                 const auto it = m_slots.find(index);
@@ -351,25 +393,35 @@ private:
                     m_slots.erase(it);
             }
             m_changed.notify_all();
-            // Past an error the reader is of no more use; the main pass meets it too.
-            if (!whole)
-                return;
         }
     }
 
-    bool inflateEntry(archive *a, qint64 declared, QByteArray *bytes) const
+    // Stricter than the main pass: the compressed bytes must end where the
+    // archive says and give exactly the size and CRC it gives, else the main
+    // pass inflates the entry and meets whatever is wrong with it.
+    static bool inflateEntry(zip_t *zip, const zip_stat_t &stat, libdeflate_decompressor *inflater,
+                             std::vector<char> &compressed, QByteArray *bytes)
     {
-        bytes->reserve(declared);
-        std::array<char, 16384> block{};
-        while (!m_stopping) {
-            const la_ssize_t n = archive_read_data(a, block.data(), block.size());
-            if (n == 0)
-                return true;
-            if (n < 0 || bytes->size() + n > m_largest)
-                return false;
-            bytes->append(block.data(), n);
-        }
-        return false;
+        const bool stored = stat.comp_method == ZIP_CM_STORE;
+        if (stored && stat.comp_size != stat.size)
+            return false;
+        zip_file_t *file = zip_fopen_index(zip, stat.index, ZIP_FL_COMPRESSED);
+        if (file == nullptr)
+            return false;
+        *bytes = QByteArray(qsizetype(stat.size), Qt::Uninitialized);
+        if (!stored)
+            compressed.resize(stat.comp_size);
+        char *into = stored ? bytes->data() : compressed.data();
+        const zip_int64_t read = stat.comp_size == 0 ? 0 : zip_fread(file, into, stat.comp_size);
+        zip_fclose(file);
+        if (read < 0 || zip_uint64_t(read) != stat.comp_size)
+            return false;
+        size_t used = 0;
+        if (!stored && (libdeflate_deflate_decompress_ex(inflater, compressed.data(), compressed.size(), bytes->data(),
+                                                         size_t(bytes->size()), &used, nullptr) != LIBDEFLATE_SUCCESS ||
+                        used != compressed.size()))
+            return false;
+        return libdeflate_crc32(0, bytes->constData(), size_t(bytes->size())) == stat.crc;
     }
 
     int ready() const
@@ -384,6 +436,7 @@ private:
     std::condition_variable m_changed;
     std::map<qint64, Slot> m_slots; // by entry number
     qint64 m_mainAt = 0;
+    bool m_planned = false; // the entries to inflate ahead are in m_slots
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
 };
@@ -537,7 +590,7 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
             return failure.isEmpty();
         };
         QByteArray inflated;
-        if (inflateAhead.take(entries, named, &inflated)) {
+        if (archive_entry_size_is_set(entry) && inflateAhead.take(entries, named, declared, &inflated)) {
             if (!write(inflated.constData(), inflated.size()))
                 return fail(failure);
         } else {

@@ -5,7 +5,7 @@ set -e
 export DEBIAN_FRONTEND=noninteractive
 pkgs="build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libfontconfig1-dev libfreetype-dev libarchive-dev libharfbuzz-dev libxcb1-dev fontconfig fonts-dejavu-core
+  libfontconfig1-dev libfreetype-dev libarchive-dev libzip-dev libdeflate-dev libharfbuzz-dev libxcb1-dev fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-fonttools
   xvfb xauth imagemagick xdg-utils"

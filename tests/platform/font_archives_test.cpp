@@ -351,8 +351,9 @@ TEST(FontArchives, FontsAreHandedOnWholeInTheArchivesOrder)
     }
 }
 
-// A zip's fonts are inflated by two readers at once: each file gets its own
-// entry's bytes, and damage in the middle still fails the whole archive.
+// A zip's fonts are inflated ahead by a second reader while the main pass
+// writes them: each file gets its own entry's bytes, and damage in the middle
+// still fails the whole archive, in stored data too, where only the CRC tells.
 TEST(FontArchives, AZipsFontsComeOutWithTheirOwnBytesOrNotAtAll)
 {
     QList<ArchiveItem> items;
@@ -368,38 +369,48 @@ TEST(FontArchives, AZipsFontsComeOutWithTheirOwnBytesOrNotAtAll)
         if (i % 5 != 4)
             fontNames << QString::fromLatin1(name);
     }
-    const QString archive = inWork("many.zip");
-    test::writeArchive(archive, ArchiveFormat::Zip, items);
-    const QString folder = freshFolder();
-    QStringList handed;
-    const Extraction got =
-        extractFonts(archive, folder, {}, [&](const QString &path) { handed << QDir(folder).relativeFilePath(path); });
-    EXPECT_EQ(got.problems, QStringList());
-    EXPECT_EQ(handed, fontNames);
-    ASSERT_EQ(got.fonts.size(), fontNames.size());
-    for (const ArchiveItem &item : items) {
-        if (item.name.endsWith(".ttf")) {
-            EXPECT_EQ(test::readFile(folder + '/' + QString::fromLatin1(item.name)), item.data) << item.name.data();
+    for (const ArchiveFormat format : {ArchiveFormat::Zip, ArchiveFormat::ZipStored}) {
+        const bool stored = format == ArchiveFormat::ZipStored;
+        SCOPED_TRACE(stored ? "stored" : "deflated");
+        const QString archive = inWork("many.zip");
+        QFile::remove(archive);
+        test::writeArchive(archive, format, items);
+        const QString folder = freshFolder();
+        QStringList handed;
+        const Extraction got = extractFonts(
+            archive, folder, {}, [&](const QString &path) { handed << QDir(folder).relativeFilePath(path); });
+        EXPECT_EQ(got.problems, QStringList());
+        EXPECT_EQ(handed, fontNames);
+        ASSERT_EQ(got.fonts.size(), fontNames.size());
+        for (const ArchiveItem &item : items) {
+            if (item.name.endsWith(".ttf")) {
+                EXPECT_EQ(test::readFile(folder + '/' + QString::fromLatin1(item.name)), item.data) << item.name.data();
+            }
         }
-    }
 
-    // Bytes changed half-way through the entries, the central directory intact.
-    QFile file(archive);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    for (qsizetype at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at)
-        bytes[at] = char(~bytes[at]);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
-    const QString again = inWork("again");
-    QDir().mkpath(again);
-    const Extraction damaged = extractFonts(archive, again);
-    EXPECT_TRUE(damaged.fonts.isEmpty());
-    ASSERT_EQ(damaged.problems.size(), 1) << damaged.problems.join('\n').toStdString();
-    EXPECT_TRUE(damaged.problems[0].startsWith(archive + " not opened: the archive is damaged or truncated"))
-        << damaged.problems[0].toStdString();
-    EXPECT_EQ(filesUnder(again), QStringList());
+        // Bytes changed inside a font half-way through the entries, the
+        // central directory intact: stored, they keep their size.
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype from = stored ? bytes.indexOf("entry 17 ") : bytes.size() / 2;
+        ASSERT_GT(from, 0);
+        for (qsizetype at = from; at < from + 64; ++at)
+            bytes[at] = char(~bytes[at]);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        const QString again = inWork("again");
+        QDir().mkpath(again);
+        const Extraction damaged = extractFonts(archive, again);
+        EXPECT_TRUE(damaged.fonts.isEmpty());
+        ASSERT_EQ(damaged.problems.size(), 1) << damaged.problems.join('\n').toStdString();
+        EXPECT_TRUE(damaged.problems[0].startsWith(archive + " not opened: the archive is damaged or truncated"))
+            << damaged.problems[0].toStdString();
+        EXPECT_EQ(filesUnder(again), QStringList());
+        QDir(inWork("cache")).removeRecursively();
+        QDir(again).removeRecursively();
+    }
 }
 
 // Whoever is handed the fonts may fail (out of memory): nothing of the

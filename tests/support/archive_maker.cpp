@@ -12,7 +12,8 @@ namespace gv::test {
 QString archiveSuffix(ArchiveFormat format)
 {
     switch (format) {
-    case ArchiveFormat::Zip: return QStringLiteral(".zip");
+    case ArchiveFormat::Zip:
+    case ArchiveFormat::ZipStored: return QStringLiteral(".zip");
     case ArchiveFormat::Tar: return QStringLiteral(".tar");
     case ArchiveFormat::TarGz: return QStringLiteral(".tar.gz");
     case ArchiveFormat::TarXz: return QStringLiteral(".tar.xz");
@@ -24,10 +25,13 @@ QString archiveSuffix(ArchiveFormat format)
 void writeArchive(const QString &path, ArchiveFormat format, const QList<ArchiveItem> &items, const char *passphrase)
 {
     archive *a = archive_write_new();
-    if (format == ArchiveFormat::Zip)
+    if (format == ArchiveFormat::Zip || format == ArchiveFormat::ZipStored)
         archive_write_set_format_zip(a);
     else
         archive_write_set_format_pax_restricted(a);
+    if (format == ArchiveFormat::ZipStored) {
+        EXPECT_EQ(archive_write_set_options(a, "zip:compression=store"), ARCHIVE_OK) << archive_error_string(a);
+    }
     if (format == ArchiveFormat::TarGz)
         archive_write_add_filter_gzip(a);
     if (format == ArchiveFormat::TarXz)

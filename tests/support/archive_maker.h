@@ -7,7 +7,8 @@
 
 namespace gv::test {
 
-enum class ArchiveFormat { Zip, Tar, TarGz, TarXz, TarBz2 };
+// ZipStored: a zip whose files are stored as they are, not deflated.
+enum class ArchiveFormat { Zip, ZipStored, Tar, TarGz, TarXz, TarBz2 };
 
 struct ArchiveItem {
     enum class Kind { File, Folder, Symlink, Hardlink, CharDevice, Fifo };
