@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <libdeflate.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -282,9 +283,13 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [&] {
+            if (!m_planned)
+                return false;
             const auto it = m_slots.find(index);
-            return m_planned && (it == m_slots.end() ||
-                                 (it->second.state != State::Planned && it->second.state != State::Inflating));
+            if (it != m_slots.end())
+                return it->second.state != State::Inflating;
+            // Not begun: worth waiting for only while the reader is still to come to it.
+            return index < m_aheadNext || !std::binary_search(m_plan.begin(), m_plan.end(), index);
         });
         const auto it = m_slots.find(index);
         if (it == m_slots.end())
@@ -303,9 +308,9 @@ private:
     static constexpr qint64 kLargest = qint64(8) << 20;
     static constexpr int kAhead = 2;
 
-    enum class State { Planned, Inflating, Ready, Unwanted };
+    enum class State { Inflating, Ready, Unwanted };
     struct Slot {
-        State state = State::Planned;
+        State state = State::Inflating;
         QString name;
         QByteArray bytes;
     };
@@ -319,15 +324,16 @@ private:
         try {
             inflateFonts(path);
         } catch (...) {
-            // Out of memory: what it planned or was inflating is left to the main pass.
+            // Out of memory: what it was inflating is left to the main pass.
             const std::lock_guard<std::mutex> guard(m_mutex);
             for (auto it = m_slots.begin(); it != m_slots.end();)
                 it = it->second.state == State::Ready ? std::next(it) : m_slots.erase(it);
         }
         {
-            // Planned or not, the main pass waits no more.
+            // Whatever it did not begin is the main pass's.
             const std::lock_guard<std::mutex> guard(m_mutex);
             m_planned = true;
+            m_aheadNext = std::numeric_limits<qint64>::max();
         }
         m_changed.notify_all();
     }
@@ -361,10 +367,9 @@ private:
         }
         {
             const std::lock_guard<std::mutex> guard(m_mutex);
-            for (const PlannedEntry &entry : planned) {
-                if (entry.index >= m_mainAt)
-                    m_slots[entry.index].state = State::Planned;
-            }
+            m_plan.reserve(planned.size());
+            for (const PlannedEntry &entry : planned)
+                m_plan.push_back(entry.index);
             m_planned = true;
         }
         m_changed.notify_all();
@@ -377,10 +382,10 @@ private:
                 m_changed.wait(lock, [&] { return m_stopping || index < m_mainAt || ready() < kAhead; });
                 if (m_stopping)
                     return;
-                const auto it = m_slots.find(index);
-                if (it == m_slots.end())
+                m_aheadNext = index + 1;
+                if (index < m_mainAt)
                     continue; // passed by the main pass
-                it->second.state = State::Inflating;
+                m_slots[index].state = State::Inflating;
             }
             Slot done{State::Ready, QString::fromUtf8(entry.stat.name), {}};
             const bool whole = inflateEntry(zip.get(), entry.stat, inflater.get(), compressed, &done.bytes);
@@ -436,7 +441,9 @@ private:
     std::condition_variable m_changed;
     std::map<qint64, Slot> m_slots; // by entry number
     qint64 m_mainAt = 0;
-    bool m_planned = false; // the entries to inflate ahead are in m_slots
+    bool m_planned = false;     // m_plan is complete
+    std::vector<qint64> m_plan; // the entries to inflate ahead, in order
+    qint64 m_aheadNext = 0;     // the first of them not begun
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
 };
