@@ -150,27 +150,51 @@ private:
     int m_fd;
 };
 
-// Creates the folders of relativePath's parent under base (never following a
-// link) and the file itself, exclusively. Returns the file's descriptor, or
-// -1 with errno set.
-int createEntryFile(int base, const QString &relativePath)
-{
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
-    Descriptor current(::dup(base));
-    if (current.get() < 0)
-        return -1;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const QByteArray part = QFile::encodeName(parts[i]);
-        if (::mkdirat(current.get(), part.constData(), 0700) != 0 && errno != EEXIST)
-            return -1;
-        const int next = openFolderAt(current.get(), part);
-        if (next < 0)
-            return -1;
-        current.reset(next);
+// Creates the extracted files under base: the folders of a file's path
+// (never following a link) and the file itself, exclusively. An archive's
+// files come folder by folder, so the last folder is kept open for the next.
+class EntryFiles {
+public:
+    explicit EntryFiles(int base) : m_base(base) {}
+
+    // The new file's descriptor, or -1 with errno set.
+    int create(const QString &relativePath)
+    {
+        const qsizetype slash = relativePath.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0 && (m_folderFd.get() < 0 || relativePath.left(slash) != m_folder)) {
+            m_folder = relativePath.left(slash);
+            m_folderFd.reset(openFolders(m_folder));
+            if (m_folderFd.get() < 0)
+                return -1;
+        }
+        return ::openat(slash >= 0 ? m_folderFd.get() : m_base,
+                        QFile::encodeName(relativePath.mid(slash + 1)).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     }
-    return ::openat(current.get(), QFile::encodeName(parts.last()).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-}
+
+private:
+    // Makes and opens each folder of path in turn; -1 with errno set.
+    int openFolders(const QString &path) const
+    {
+        int current = ::dup(m_base);
+        for (const QString &part : path.split(QLatin1Char('/'))) {
+            if (current < 0)
+                return -1;
+            const QByteArray name = QFile::encodeName(part);
+            const int next =
+                ::mkdirat(current, name.constData(), 0700) != 0 && errno != EEXIST ? -1 : openFolderAt(current, name);
+            const int error = errno;
+            ::close(current);
+            errno = error;
+            current = next;
+        }
+        return current;
+    }
+
+    const int m_base;
+    QString m_folder;
+    Descriptor m_folderFd;
+};
 
 bool writeAll(int fd, const char *data, size_t size)
 {
@@ -522,6 +546,7 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
     const Descriptor base(openFolderAt(AT_FDCWD, QFile::encodeName(folder)));
     if (base.get() < 0)
         return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
+    EntryFiles entryFiles(base.get());
     const ArchiveReader reader;
     archive *a = reader.get();
     if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), kReadBlock) != ARCHIVE_OK)
@@ -577,7 +602,7 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         if (isMacMetadata(entryPath) || !isWanted(entryPath))
             continue;
 
-        const int file = createEntryFile(base.get(), entryPath);
+        const int file = entryFiles.create(entryPath);
         if (file < 0) {
             skipped(entryPath, errno == EEXIST ? QStringLiteral("the archive holds two files of that name")
                                                : files::errorText(errno));
