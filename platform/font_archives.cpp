@@ -255,7 +255,7 @@ struct InflaterFreer {
 // number, name or size, an error, a large entry) it inflates itself. The
 // reader takes each entry's compressed bytes whole (libzip) and inflates them
 // in one call (libdeflate, twice zlib's speed), so the main pass waits for the
-// entries it has planned rather than inflate them again.
+// entries the reader has planned rather than inflate them itself.
 class InflateAhead {
 public:
     InflateAhead(const QString &archivePath, const Limits &limits)
