@@ -20,6 +20,15 @@ if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
 
+# gold links a test program about four times as fast as the default linker
+# (0.5 s against 1.9), and a check links some forty programs. It comes with
+# binutils; where it does not work, the default linker stays.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold GLYPHVANE_HAS_GOLD)
+if(GLYPHVANE_HAS_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 # The Qt and standard headers most sources include, parsed once per build
 # instead of once per source. One header for the rooms, one for the tests
 # (adding GoogleTest and QtTest); each is built by one target and reused by

@@ -21,7 +21,9 @@ cmake -S . -B build -G Ninja -DGLYPHVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBI
 # links run one at a time, and the tests spend much of their time waiting
 # for other processes (fc-cache, LibreOffice, Chromium, the copies they
 # start). Static analysis has nothing waiting on it, so it gets what the
-# other two leave (nice). A failure of one ends the others.
+# other two leave (nice) until both have ended; then it is all that is left
+# of the check, and runs at full priority where that is allowed (root). A
+# failure of one ends the others.
 set -m
 step "static analysis, the build and its tests, the sanitized build and its tests, side by side"
 nice -n 10 tools/clang-tidy.sh build > build/clang-tidy.log 2>&1 &
@@ -31,9 +33,11 @@ tidy=$!
 ) > build/check.log 2>&1 &
 plain=$!
 mkdir -p build-asan
+# -O1, as AddressSanitizer's documentation suggests: a fifth less compile
+# time than -O2, and the tests under it take no longer.
 (
   cmake -S . -B build-asan -G Ninja -DGLYPHVANE_SANITIZE=ON -DGLYPHVANE_WERROR=ON -DGLYPHVANE_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" &&
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" &&
     cmake --build build-asan -j2 --target test_platform test_documents test_documents_saved &&
     ctest --test-dir build-asan --output-on-failure -j2 -L 'platform|documents' -LE viewers
 ) > build-asan/check.log 2>&1 &
@@ -62,6 +66,9 @@ while [ "${#pending[@]}" -gt 0 ]; do
   if [ "$status" -ne 0 ]; then
     stop
     exit "$status"
+  fi
+  if [ "${pending[*]}" = "$tidy" ]; then
+    renice -n 0 -g "$tidy" > /dev/null 2>&1 || true
   fi
 done
 echo "== check: all passed ($(date +%T))"
