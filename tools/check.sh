@@ -22,8 +22,8 @@ cmake -S . -B build -G Ninja -DGLYPHVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBI
 # for other processes (fc-cache, LibreOffice, Chromium, the copies they
 # start). Static analysis has nothing waiting on it, so it gets what the
 # other two leave (nice) until both have ended; then it is all that is left
-# of the check, and runs at full priority where that is allowed (root). A
-# failure of one ends the others.
+# of the check, and gets the check's own priority back where that is allowed
+# (root). A failure of one ends the others.
 set -m
 step "static analysis, the build and its tests, the sanitized build and its tests, side by side"
 nice -n 10 tools/clang-tidy.sh build > build/clang-tidy.log 2>&1 &
@@ -68,7 +68,7 @@ while [ "${#pending[@]}" -gt 0 ]; do
     exit "$status"
   fi
   if [ "${pending[*]}" = "$tidy" ]; then
-    renice -n 0 -g "$tidy" > /dev/null 2>&1 || true
+    renice -n "$(nice)" -g "$tidy" > /dev/null 2>&1 || true
   fi
 done
 echo "== check: all passed ($(date +%T))"
