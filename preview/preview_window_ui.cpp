@@ -278,21 +278,21 @@ void PreviewWindow::connectHandlers()
     // Every trigger goes through an entry point that shows errors. While an
     // operation runs the window still takes input, so a command that would
     // start another operation or switch windows is ignored until it ends.
-    const auto whenIdle = [this](void (PreviewWindow::*handler)()) {
+    const auto unlessBusy = [this](void (PreviewWindow::*handler)()) {
         return [this, handler] {
             if (!operationRunning())
                 (this->*handler)();
         };
     };
-    connect(openFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onOpenFontsClicked));
-    connect(removeFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onRemoveFontsClicked));
-    connect(showTableButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onShowTableClicked));
-    connect(installFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onInstallFontsClicked));
-    connect(uninstallFontsButton, &QPushButton::clicked, this, whenIdle(&PreviewWindow::onUninstallFontsClicked));
+    connect(openFontsButton, &QPushButton::clicked, this, unlessBusy(&PreviewWindow::onOpenFontsClicked));
+    connect(removeFontsButton, &QPushButton::clicked, this, unlessBusy(&PreviewWindow::onRemoveFontsClicked));
+    connect(showTableButton, &QPushButton::clicked, this, unlessBusy(&PreviewWindow::onShowTableClicked));
+    connect(installFontsButton, &QPushButton::clicked, this, unlessBusy(&PreviewWindow::onInstallFontsClicked));
+    connect(uninstallFontsButton, &QPushButton::clicked, this, unlessBusy(&PreviewWindow::onUninstallFontsClicked));
     connect(savePreviewButton, &QPushButton::clicked, this, &PreviewWindow::onSavePreviewClicked);
-    connect(deleteFontAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onDeleteFontTriggered));
-    connect(clearListAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onClearListTriggered));
-    connect(saveFontsAction, &QAction::triggered, this, whenIdle(&PreviewWindow::onSaveFontsRequested));
+    connect(deleteFontAction, &QAction::triggered, this, unlessBusy(&PreviewWindow::onDeleteFontTriggered));
+    connect(clearListAction, &QAction::triggered, this, unlessBusy(&PreviewWindow::onClearListTriggered));
+    connect(saveFontsAction, &QAction::triggered, this, unlessBusy(&PreviewWindow::onSaveFontsRequested));
     connect(fontList, &FontListView::customContextMenuRequested, this,
             [this](const QPoint &at) { listMenu->popup(fontList->viewport()->mapToGlobal(at)); });
     connect(fontList, &FontListView::currentRowChanged, this, &PreviewWindow::onFontListClicked);
