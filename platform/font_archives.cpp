@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -340,6 +339,7 @@ private:
     };
     struct PlannedEntry {
         qint64 index;
+        QString name;
         zip_stat_t stat;
     };
 
@@ -374,7 +374,6 @@ private:
         const qint64 count = std::min<qint64>(zip_get_num_entries(zip.get(), 0), m_entries);
         constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
                                          ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-        // A compressed size that no deflating gives for the size is left to the main pass.
         std::vector<PlannedEntry> planned;
         for (qint64 index = 1; index <= count; ++index) {
             zip_stat_t stat;
@@ -382,12 +381,14 @@ private:
             if (zip_stat_index(zip.get(), zip_uint64_t(index - 1), 0, &stat) != 0 ||
                 (stat.valid & kNeeded) != kNeeded || stat.encryption_method != ZIP_EM_NONE ||
                 (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE) ||
-                stat.size > zip_uint64_t(m_largest) || stat.comp_size > stat.size + stat.size / 8 + 1024)
+                stat.size > zip_uint64_t(m_largest) ||
+                // a compressed size no deflating gives for the size: the main pass's
+                stat.comp_size > stat.size + stat.size / 8 + 1024)
                 continue;
             const QString name = QString::fromUtf8(stat.name);
             if (name.endsWith(QLatin1Char('/')) || isArchiveFileName(name) || isMacMetadata(name) || !isWanted(name))
                 continue;
-            planned.push_back({index, stat});
+            planned.push_back({index, name, stat});
         }
         {
             const std::lock_guard<std::mutex> guard(m_mutex);
@@ -411,7 +412,7 @@ private:
                     continue; // passed by the main pass
                 m_slots[index].state = State::Inflating;
             }
-            Slot done{State::Ready, QString::fromUtf8(entry.stat.name), {}};
+            Slot done{State::Ready, entry.name, {}};
             const bool whole = inflateEntry(zip.get(), entry.stat, inflater.get(), compressed, &done.bytes);
             {
                 const std::lock_guard<std::mutex> guard(m_mutex);
