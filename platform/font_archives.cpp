@@ -147,7 +147,9 @@ int openPrivateFolder(const QString &folder, QString *realPath, QString *why)
     ::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own
     QList<QByteArray> parts = real.split('/');
     parts.removeAll(QByteArray());
-    Descriptor current(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folders above are only looked at (O_PATH): a home folder may be
+    // searchable (0711) without being readable.
+    Descriptor current(::open("/", (parts.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
     QByteArray at = "/";
     for (qsizetype i = 0;; ++i) {
         struct stat info {};
@@ -174,7 +176,9 @@ int openPrivateFolder(const QString &folder, QString *realPath, QString *why)
             *why = QFile::decodeName(at) + QStringLiteral(": other users can write to the folder");
             return -1;
         }
-        const int next = openFolderAt(current.get(), parts[i]);
+        const int next = i + 1 < parts.size() ? ::openat(current.get(), parts[i].constData(),
+                                                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                              : openFolderAt(current.get(), parts[i]);
         const int error = errno;
         current.reset(next);
         errno = error;

@@ -4,6 +4,7 @@
 #include "platform/font_archives.h"
 #include "tests/platform/lock_holder.h"
 #include "tests/support/archive_maker.h"
+#include "tests/support/permission_bits.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -798,6 +799,26 @@ TEST(FontArchives, AnArchivesFolderOthersCouldChangeIsRefused)
         ASSERT_EQ(::chown(QFile::encodeName(c.folder).constData(), me, myGroup), 0);
         ::chmod(QFile::encodeName(c.folder).constData(), 0700);
     }
+}
+
+// A folder above that can be searched but not listed (a home folder 0711)
+// is only passed through.
+TEST(FontArchives, AFolderAboveThatCanOnlyBeSearchedWillDo)
+{
+    const test::PermissionBitsBind bitsBind; // root too
+    if (!bitsBind.whyNot().isEmpty())
+        GTEST_SKIP() << bitsBind.whyNot().toStdString();
+    const QString archive = inWork("Duo.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, {{"Duo/Duo-Bold.ttf", "b"}});
+    const QString above = QDir::cleanPath(test::workDir() + "/../cache/glyphvane");
+    QDir().mkpath(above + "/archives");
+    ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0311), 0);
+    const Expansion got = expandArchives({archive});
+    ::chmod(QFile::encodeName(above).constData(), 0700);
+    EXPECT_EQ(got.messages, QStringList());
+    ASSERT_EQ(got.files.size(), 1);
+    EXPECT_EQ(test::readFile(got.files[0]), "b");
+    releaseAll();
 }
 
 // The folders a copy makes are its own (0700) and its files 0644, whatever
