@@ -59,9 +59,9 @@ using FontExtracted = std::function<void(const QString &path)>;
 
 // Extracts every font file of archive (with .pfm companions and licence
 // files) into folder, an empty folder of this process that only this user
-// can change (else one line says why and nothing is extracted). A failure of the whole
-// archive (damaged, past the limits) leaves folder empty and no fonts, and so
-// does an exception of onFont, which is thrown on.
+// can change (else one line says why and nothing is extracted). A failure of
+// the whole archive (damaged, past the limits) leaves folder empty and no
+// fonts, and so does an exception of onFont, which is thrown on.
 Extraction extractFonts(const QString &archive, const QString &folder, const Limits &limits = {},
                         const FontExtracted &onFont = {});
 
