@@ -892,7 +892,9 @@ PrivateFolder::PrivateFolder(const QString &root)
         const int fd = openFolderAt(m_rootFd, staged);
         if (fd < 0)
             continue;
-        if (::fchmod(fd, 0700) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        struct stat made {};
+        if (::fchmod(fd, 0700) != 0 || ::fstat(fd, &made) != 0 || !whyNotPrivate(made).isEmpty() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
             ::renameat(m_rootFd, staged.constData(), m_rootFd, QFile::encodeName(name).constData()) != 0) {
             ::close(fd);
             continue;
