@@ -966,6 +966,9 @@ void PrivateFolder::remove(const QString &path)
     if (m_fd < 0 || !path.startsWith(prefix))
         return;
     const QList<QByteArray> parts = QFile::encodeName(path.mid(prefix.size())).split('/');
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const QByteArray &part) { return part.isEmpty() || part == "." || part == ".."; }))
+        return;
     Descriptor folder(::dup(m_fd));
     for (qsizetype i = 0; i + 1 < parts.size() && folder.get() >= 0; ++i)
         folder.reset(openFolderAt(folder.get(), parts[i]));
