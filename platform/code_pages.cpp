@@ -20,6 +20,7 @@ const char *iconvName(CodePage page)
     case CodePage::Windows1252: return "CP1252";
     case CodePage::MacRoman: return "MACINTOSH";
     case CodePage::Cp866: return "CP866";
+    case CodePage::Cp437: return "CP437";
     }
     return "CP1251";
 }
@@ -56,10 +57,10 @@ Table buildTable(CodePage page)
 
 const Table &table(CodePage page)
 {
-    static std::array<Table, 4> tables;
+    static std::array<Table, 5> tables;
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < int(tables.size()); ++i)
             tables[i] = buildTable(CodePage(i));
     });
     return tables[int(page)];
@@ -90,6 +91,18 @@ QString decode(const QByteArray &bytes, CodePage page)
     for (char b : bytes)
         out.append(QChar(t.toUnicode[uchar(b)]));
     return out;
+}
+
+CodePage zipNameCodePage(const QByteArray &localeName)
+{
+    QByteArray language = localeName;
+    for (const char end : {'_', '.', '@'})
+        if (const qsizetype at = language.indexOf(end); at >= 0)
+            language.truncate(at);
+    for (const char *cyrillic : {"ru", "uk", "be"})
+        if (language == cyrillic)
+            return CodePage::Cp866;
+    return CodePage::Cp437;
 }
 
 bool representable(QChar c, CodePage page) { return !c.isSurrogate() && table(page).fromUnicode.contains(c.unicode()); }

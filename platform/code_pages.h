@@ -7,7 +7,7 @@
 
 namespace gv {
 
-enum class CodePage { Windows1251, Windows1252, MacRoman, Cp866 };
+enum class CodePage { Windows1251, Windows1252, MacRoman, Cp866, Cp437 };
 
 // Characters the code page cannot hold become "?", as an ANSI program saw them.
 QByteArray encode(const QString &text, CodePage page);
@@ -32,6 +32,12 @@ struct TextLine {
 // first line's: markSeen says whether there was one.
 QList<TextLine> splitTextLines(const QByteArray &bytes, bool *markSeen = nullptr);
 inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// The DOS code page a zip made on Windows names its entries in when it does
+// not mark them UTF-8, for a user of that locale (LC_ALL, LC_CTYPE, LANG
+// form: "ru_RU.UTF-8"): cp866 for Russian, Ukrainian and Belarusian, else
+// cp437, as unzip reads them.
+CodePage zipNameCodePage(const QByteArray &localeName);
 
 // True when every character of text survives a round trip through page.
 bool representable(QChar c, CodePage page);

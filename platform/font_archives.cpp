@@ -1,5 +1,6 @@
 #include "platform/font_archives.h"
 
+#include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/font_paths.h"
 #include "platform/xdg_folders.h"
@@ -10,15 +11,17 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <libdeflate.h>
 #include <limits>
 #include <map>
@@ -59,23 +62,6 @@ bool isMacMetadata(const QString &entryPath)
            entryPath.section(QLatin1Char('/'), -1).startsWith(QLatin1String("._"));
 }
 
-int removeOne(const char *path, const struct stat *, int, struct FTW *where)
-{
-    // Level 0 is the folder itself, which removeTree decides on.
-    if (where->level > 0)
-        ::remove(path);
-    return 0;
-}
-
-// Everything under folder, links removed and never followed, and the folder too unless keepFolder.
-void removeTree(const QString &folder, bool keepFolder = false)
-{
-    const QByteArray name = QFile::encodeName(folder);
-    ::nftw(name.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
-    if (!keepFolder)
-        ::rmdir(name.constData());
-}
-
 QString randomSuffix()
 {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -103,6 +89,148 @@ int openFolderAt(int parent, const QByteArray &name)
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    void release() { m_fd = -1; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A group of the user's own (Debian gives each user one) is no one else's.
+bool othersCanWrite(const struct stat &info)
+{
+    return (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && info.st_gid != ::getegid());
+}
+
+// Empty when only this user can change what lies in the folder: theirs, and
+// no one else can write it.
+QString whyNotPrivate(const struct stat &info)
+{
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("the folder belongs to another user");
+    if (othersCanWrite(info))
+        return QStringLiteral("other users can write to the folder");
+    return {};
+}
+
+// Opens folder by its real path one folder at a time from "/", never
+// following a link: each folder above it one that only this user and root
+// can change (a sticky one such as /tmp will do, as no one can rename what
+// is ours in it), the folder itself private (whyNotPrivate). Its paths can
+// then be handed to others safely. -1 and why otherwise.
+int openPrivateFolder(const QString &folder, QString *realPath, QString *why)
+{
+    char *resolved = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    if (resolved == nullptr) {
+        *why = folder + QStringLiteral(": ") + files::errorText(errno);
+        return -1;
+    }
+    const QByteArray real(resolved);
+    ::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own
+    QList<QByteArray> parts = real.split('/');
+    parts.removeAll(QByteArray());
+    // The folders above are only looked at (O_PATH): a home folder may be
+    // searchable (0711) without being readable.
+    Descriptor current(::open("/", (parts.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
+    QByteArray at = "/";
+    for (qsizetype i = 0;; ++i) {
+        struct stat info {};
+        if (current.get() < 0 || ::fstat(current.get(), &info) != 0) {
+            *why = QFile::decodeName(at) + QStringLiteral(": ") + files::errorText(errno);
+            return -1;
+        }
+        if (i == parts.size()) {
+            *why = whyNotPrivate(info);
+            if (!why->isEmpty()) {
+                *why = QFile::decodeName(at) + QStringLiteral(": ") + *why;
+                return -1;
+            }
+            *realPath = QFile::decodeName(at);
+            const int fd = current.get();
+            current.release();
+            return fd;
+        }
+        if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+            *why = QFile::decodeName(at) + QStringLiteral(": the folder belongs to another user");
+            return -1;
+        }
+        if (othersCanWrite(info) && (info.st_mode & S_ISVTX) == 0) {
+            *why = QFile::decodeName(at) + QStringLiteral(": other users can write to the folder");
+            return -1;
+        }
+        const int next = i + 1 < parts.size() ? ::openat(current.get(), parts[i].constData(),
+                                                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                              : openFolderAt(current.get(), parts[i]);
+        const int error = errno;
+        current.reset(next);
+        errno = error;
+        at += (at.endsWith('/') ? "" : "/") + parts[i];
+    }
+}
+
+// Removes everything in the folder open as fd, never following a link nor
+// leaving its file system, so nothing outside it goes whatever was put there.
+void removeContentsAt(int fd)
+{
+    struct stat self {};
+    const int listed = ::dup(fd);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (dir == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    ::rewinddir(dir); // the copy shares its offset with fd, which may have been listed before
+    std::vector<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (::strcmp(entry->d_name, ".") != 0 && ::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    if (::fstat(fd, &self) != 0)
+        return;
+    for (const QByteArray &name : names) {
+        if (::unlinkat(fd, name.constData(), 0) == 0 || errno != EISDIR)
+            continue;
+        const Descriptor folder(openFolderAt(fd, name));
+        struct stat info {};
+        if (folder.get() < 0 || ::fstat(folder.get(), &info) != 0 || info.st_dev != self.st_dev)
+            continue;
+        removeContentsAt(folder.get());
+        ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+    }
+}
+
+// Removes the folder name below parent with everything in it, when it is
+// still the folder open as fd.
+void removeFolderAt(int parent, const QByteArray &name, int fd)
+{
+    removeContentsAt(fd);
+    struct stat mine {};
+    struct stat there {};
+    if (::fstat(fd, &mine) == 0 && ::fstatat(parent, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(mine, there))
+        ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+}
+
 class ArchiveReader {
 public:
     ArchiveReader() : m_a(archive_read_new())
@@ -127,28 +255,6 @@ private:
     archive *m_a;
 };
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
 // Creates the extracted files under base: the folders of a file's path
 // (never following a link) and the file itself, exclusively. An archive's
 // files come folder by folder, so the last folder is kept open for the next.
@@ -166,9 +272,12 @@ public:
             if (m_folderFd.get() < 0)
                 return -1;
         }
-        return ::openat(slash >= 0 ? m_folderFd.get() : m_base,
-                        QFile::encodeName(relativePath.mid(slash + 1)).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int file =
+            ::openat(slash >= 0 ? m_folderFd.get() : m_base, QFile::encodeName(relativePath.mid(slash + 1)).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (file >= 0)
+            ::fchmod(file, 0644); // whatever the umask took
+        return file;
     }
 
 private:
@@ -180,8 +289,10 @@ private:
             if (current < 0)
                 return -1;
             const QByteArray name = QFile::encodeName(part);
-            const int next =
-                ::mkdirat(current, name.constData(), 0700) != 0 && errno != EEXIST ? -1 : openFolderAt(current, name);
+            const bool made = ::mkdirat(current, name.constData(), 0700) == 0;
+            const int next = !made && errno != EEXIST ? -1 : openFolderAt(current, name);
+            if (made && next >= 0)
+                ::fchmod(next, 0700); // whatever the umask took
             const int error = errno;
             ::close(current);
             errno = error;
@@ -230,13 +341,35 @@ struct Extracted {
     QString path;
 };
 
-QString entryName(archive_entry *entry)
+// The code page unzip would read a zip's names in that are not UTF-8, from
+// the user's locale as the C library ranks its variables.
+CodePage userZipNameCodePage()
 {
-    const char *utf8 = archive_entry_pathname_utf8(entry);
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const QByteArray value = qgetenv(variable); !value.isEmpty())
+            return zipNameCodePage(value);
+    return zipNameCodePage({});
+}
+
+// Names a zip does not mark UTF-8 are in the DOS code page of the Windows
+// that wrote it; a name that is valid UTF-8 is UTF-8 all the same (tools
+// that never set the mark write it).
+QString zipEntryName(const QByteArray &raw, CodePage legacy)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(raw);
+    return utf8.hasError() ? decode(raw, legacy) : text;
+}
+
+// A tar's name that is not UTF-8 stays so, and is refused.
+QString entryName(archive_entry *entry, bool zip, CodePage zipLegacy)
+{
+    if (const char *utf8 = archive_entry_pathname_utf8(entry))
+        return QString::fromUtf8(utf8);
     const char *raw = archive_entry_pathname(entry);
-    return utf8 != nullptr  ? QString::fromUtf8(utf8)
-           : raw != nullptr ? QString::fromUtf8(raw)
-                            : QString(QChar::ReplacementCharacter);
+    if (raw == nullptr)
+        return QString(QChar::ReplacementCharacter);
+    return zip ? zipEntryName(QByteArray(raw), zipLegacy) : QString::fromUtf8(raw);
 }
 
 struct ZipCloser {
@@ -257,8 +390,8 @@ struct InflaterFreer {
 // entries the reader has planned rather than inflate them itself.
 class InflateAhead {
 public:
-    InflateAhead(const QString &archivePath, const Limits &limits)
-        : m_largest(std::min(limits.totalBytes, kLargest)), m_entries(limits.entries)
+    InflateAhead(const QString &archivePath, const Limits &limits, CodePage zipLegacy)
+        : m_largest(std::min(limits.totalBytes, kLargest)), m_entries(limits.entries), m_zipLegacy(zipLegacy)
     {
         if (!archivePath.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
             m_planned = true;
@@ -378,14 +511,14 @@ private:
         for (qint64 index = 1; index <= count; ++index) {
             zip_stat_t stat;
             zip_stat_init(&stat);
-            if (zip_stat_index(zip.get(), zip_uint64_t(index - 1), 0, &stat) != 0 ||
+            if (zip_stat_index(zip.get(), zip_uint64_t(index - 1), ZIP_FL_ENC_RAW, &stat) != 0 ||
                 (stat.valid & kNeeded) != kNeeded || stat.encryption_method != ZIP_EM_NONE ||
                 (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE) ||
                 stat.size > zip_uint64_t(m_largest) ||
                 // a compressed size no deflating gives for the size: the main pass's
                 stat.comp_size > stat.size + stat.size / 8 + 1024)
                 continue;
-            const QString name = QString::fromUtf8(stat.name);
+            const QString name = zipEntryName(QByteArray(stat.name), m_zipLegacy);
             if (name.endsWith(QLatin1Char('/')) || isArchiveFileName(name) || isMacMetadata(name) || !isWanted(name))
                 continue;
             planned.push_back({index, name, stat});
@@ -462,6 +595,7 @@ private:
 
     const qint64 m_largest;
     const qint64 m_entries;
+    const CodePage m_zipLegacy;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<qint64, Slot> m_slots; // by entry number
@@ -480,14 +614,26 @@ bool isArchiveFileName(const QString &fileName)
     return endsWithAny(fileName, {".zip", ".tar", ".tar.gz", ".tar.xz", ".tar.bz2"});
 }
 
-bool isLicenceFileName(const QString &fileName)
+int licencePreference(const QString &fileName)
 {
     const QString name = fileName.section(QLatin1Char('/'), -1);
-    return (name.startsWith(QLatin1String("OFL"), Qt::CaseInsensitive) &&
-            name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) ||
-           name.startsWith(QLatin1String("LICENSE"), Qt::CaseInsensitive) ||
-           name.startsWith(QLatin1String("LICENCE"), Qt::CaseInsensitive);
+    if (isFontFileName(name) || name.endsWith(QLatin1String(".pfm"), Qt::CaseInsensitive))
+        return 0;
+    QString stem = name;
+    for (const char *suffix : {".txt", ".md"})
+        if (stem.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            stem.chop(qsizetype(qstrlen(suffix)));
+    static const char *const kLicences[] = {"OFL", "LICENSE", "LICENCE", "COPYING", "UFL"};
+    for (const char *licence : kLicences)
+        if (stem.compare(QLatin1String(licence), Qt::CaseInsensitive) == 0)
+            return 3;
+    for (const char *licence : kLicences)
+        if (stem.startsWith(QLatin1String(licence), Qt::CaseInsensitive))
+            return stem.contains(QLatin1String("FAQ"), Qt::CaseInsensitive) ? 1 : 2;
+    return 0;
 }
+
+bool isLicenceFileName(const QString &fileName) { return licencePreference(fileName) > 0; }
 
 QString safeEntryPath(const QString &entryPath, QString *why)
 {
@@ -524,7 +670,8 @@ QString safeEntryPath(const QString &entryPath, QString *why)
 
 namespace {
 
-Extraction extractInto(const QString &archivePath, const QString &folder, const Limits &limits,
+// Extracts into the folder open as base, whose path is folder.
+Extraction extractInto(const QString &archivePath, int base, const QString &folder, const Limits &limits,
                        const FontExtracted &onFont)
 {
     Extraction result;
@@ -537,27 +684,36 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         else
             ++moreEntryLines;
     };
+    qint64 total = 0; // expanded bytes of the entries, declared or met
+    qint64 written = 0;
+    // What this archive may still take of the limit; the fonts already extracted had theirs.
+    const qint64 budget = std::max<qint64>(0, limits.totalBytes - limits.usedBytes);
+    const QString pastLimit =
+        (limits.usedBytes > 0 ? QStringLiteral("with the archives extracted before it, ") : QString()) +
+        QStringLiteral("it expands past ") + sizeText(limits.totalBytes);
     const auto fail = [&](const QString &why) {
-        removeTree(folder, true);
+        removeContentsAt(base);
         result.fonts.clear();
         result.problems << archivePath + QStringLiteral(" not opened: ") + why;
+        result.expandedBytes = std::min(total, budget);
         return result;
     };
 
-    const Descriptor base(openFolderAt(AT_FDCWD, QFile::encodeName(folder)));
-    if (base.get() < 0)
-        return fail(QStringLiteral("its files cannot be extracted: ") + files::errorText(errno));
-    EntryFiles entryFiles(base.get());
+    EntryFiles entryFiles(base);
     const ArchiveReader reader;
     archive *a = reader.get();
     if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), kReadBlock) != ARCHIVE_OK)
         return fail(QStringLiteral("it is damaged, truncated or not an archive: ") + reader.error());
 
     QList<Extracted> fonts;
-    QMap<QString, QString> licences; // folder in the archive -> extracted licence
-    InflateAhead inflateAhead(archivePath, limits);
+    struct Licence {
+        QString path;
+        int preference = 0;
+    };
+    QMap<QString, Licence> licences; // folder in the archive -> its best extracted licence
+    const CodePage zipLegacy = userZipNameCodePage();
+    InflateAhead inflateAhead(archivePath, limits, zipLegacy);
     qint64 entries = 0;
-    qint64 total = 0;
     std::vector<char> buffer(kReadBlock);
     for (;;) {
         archive_entry *entry = nullptr;
@@ -570,7 +726,8 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
             return fail(QStringLiteral("it holds more than %1 entries").arg(limits.entries));
 
         inflateAhead.reach(entries);
-        const QString named = entryName(entry);
+        const QString named =
+            entryName(entry, (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP, zipLegacy);
         const mode_t type = archive_entry_filetype(entry);
         if (type == AE_IFDIR)
             continue;
@@ -590,8 +747,8 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         }
         if (archive_entry_size_is_set(entry))
             total += std::max<la_int64_t>(0, archive_entry_size(entry));
-        if (total > limits.totalBytes)
-            return fail(QStringLiteral("it expands past ") + sizeText(limits.totalBytes));
+        if (total > budget)
+            return fail(pastLimit);
         if (archive_entry_is_encrypted(entry)) {
             skipped(entryPath, QStringLiteral("it is encrypted"));
             continue;
@@ -616,8 +773,8 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         QString failure;
         const auto write = [&](const char *data, qint64 n) {
             read += n;
-            if (total + std::max<qint64>(0, read - declared) > limits.totalBytes)
-                failure = QStringLiteral("it expands past ") + sizeText(limits.totalBytes);
+            if (total + std::max<qint64>(0, read - declared) > budget)
+                failure = pastLimit;
             else if (!writeAll(file, data, size_t(n)))
                 failure = QStringLiteral("its files cannot be extracted: ") + files::errorText(errno);
             return failure.isEmpty();
@@ -639,10 +796,12 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         }
         closer.reset(-1);
         total += std::max<qint64>(0, read - declared);
+        written += read;
         const QString path = folder + QLatin1Char('/') + entryPath;
-        if (isLicenceFileName(entryPath)) {
-            if (!licences.contains(parentOf(entryPath)))
-                licences.insert(parentOf(entryPath), path);
+        if (const int preference = licencePreference(entryPath); preference > 0) {
+            Licence &best = licences[parentOf(entryPath)];
+            if (preference > best.preference)
+                best = {path, preference};
         } else if (isFontFileName(entryPath)) {
             fonts.append({entryPath, path});
             if (onFont)
@@ -658,17 +817,35 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
         return folded != 0 ? folded < 0 : x.entryPath < y.entryPath;
     });
     for (const Extracted &font : fonts) {
-        QString licence;
+        // The nearest of the best: a folder's FAQ does not hide the licence above it.
+        Licence licence;
         for (QString at = parentOf(font.entryPath);; at = parentOf(at)) {
-            licence = licences.value(at);
-            if (!licence.isEmpty() || at.isEmpty())
+            const Licence here = licences.value(at);
+            if (here.preference > licence.preference)
+                licence = here;
+            if (at.isEmpty())
                 break;
         }
-        result.fonts.append({font.path, archivePath + QLatin1Char('/') + font.entryPath, licence});
+        result.fonts.append({font.path, archivePath + QLatin1Char('/') + font.entryPath, licence.path});
     }
+    result.expandedBytes = total;
     if (result.fonts.isEmpty())
         result.problems << archivePath + QStringLiteral(" not opened: it holds no font file");
+    else
+        result.writtenBytes = written;
     return result;
+}
+
+Extraction extractAt(const QString &archivePath, int base, const QString &folder, const Limits &limits,
+                     const FontExtracted &onFont)
+{
+    try {
+        return extractInto(archivePath, base, folder, limits, onFont);
+    } catch (...) {
+        // The fonts already handed on go too, as with any failure of the archive.
+        removeContentsAt(base);
+        throw;
+    }
 }
 
 } // namespace
@@ -676,13 +853,15 @@ Extraction extractInto(const QString &archivePath, const QString &folder, const 
 Extraction extractFonts(const QString &archivePath, const QString &folder, const Limits &limits,
                         const FontExtracted &onFont)
 {
-    try {
-        return extractInto(archivePath, folder, limits, onFont);
-    } catch (...) {
-        // The fonts already handed on go too, as with any failure of the archive.
-        removeTree(folder, true);
-        throw;
+    QString realPath;
+    QString why;
+    const Descriptor base(openPrivateFolder(folder, &realPath, &why));
+    if (base.get() < 0) {
+        Extraction refused;
+        refused.problems << archivePath + QStringLiteral(" not opened: its files cannot be extracted: ") + why;
+        return refused;
     }
+    return extractAt(archivePath, base.get(), folder, limits, onFont);
 }
 
 QString archivesRoot() { return userCacheFolder() + QStringLiteral("/glyphvane/archives"); }
@@ -695,90 +874,143 @@ PrivateFolder::PrivateFolder(const QString &root)
         m_error = QStringLiteral("cannot make folder ") + root;
         return;
     }
-    const Descriptor rootFd(openFolderAt(AT_FDCWD, QFile::encodeName(root)));
-    if (rootFd.get() < 0) {
-        m_error = root + QStringLiteral(": ") + files::errorText(errno);
+    QString realRoot;
+    m_rootFd = openPrivateFolder(root, &realRoot, &m_error);
+    if (m_rootFd < 0)
         return;
-    }
     // Locked before it gets the name a cleaner looks for; a cleaner may still
     // take the staged folder of a copy that was killed before the rename.
     for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
         const QString name = QString::number(::getpid()) + QLatin1Char('-') + randomSuffix();
         const QByteArray staged = QFile::encodeName(QStringLiteral(".new-") + name);
-        if (::mkdirat(rootFd.get(), staged.constData(), 0700) != 0) {
-            m_error = root + QStringLiteral(": ") + files::errorText(errno);
+        if (::mkdirat(m_rootFd, staged.constData(), 0700) != 0) {
+            m_error = realRoot + QStringLiteral(": ") + files::errorText(errno);
             if (errno == EEXIST)
                 continue;
             return;
         }
-        const int fd = openFolderAt(rootFd.get(), staged);
+        const int fd = openFolderAt(m_rootFd, staged);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-            ::renameat(rootFd.get(), staged.constData(), rootFd.get(), QFile::encodeName(name).constData()) != 0) {
+        struct stat made {};
+        if (::fchmod(fd, 0700) != 0 || ::fstat(fd, &made) != 0 || !whyNotPrivate(made).isEmpty() ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::renameat(m_rootFd, staged.constData(), m_rootFd, QFile::encodeName(name).constData()) != 0) {
             ::close(fd);
             continue;
         }
         m_fd = fd;
-        m_path = root + QLatin1Char('/') + name;
+        m_name = QFile::encodeName(name);
+        m_path = realRoot + QLatin1Char('/') + name;
         m_error.clear();
     }
     if (m_fd < 0 && m_error.isEmpty())
-        m_error = root + QStringLiteral(": no private folder could be made");
+        m_error = realRoot + QStringLiteral(": no private folder could be made");
 }
 
 PrivateFolder::~PrivateFolder()
 {
-    if (m_fd < 0)
-        return;
-    if (isIntact())
-        removeTree(m_path);
-    ::close(m_fd);
+    if (m_fd >= 0) {
+        removeFolderAt(m_rootFd, m_name, m_fd);
+        ::close(m_fd);
+    }
+    if (m_rootFd >= 0)
+        ::close(m_rootFd);
 }
 
-bool PrivateFolder::isIntact() const
+PrivateFolder::State PrivateFolder::state() const
 {
-    struct stat info {};
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && info.st_nlink > 0;
+    struct stat mine {};
+    if (m_fd < 0 || ::fstat(m_fd, &mine) != 0 || mine.st_nlink == 0)
+        return State::Gone;
+    // Others are handed its path: the path must still lead to it, and not through a link.
+    struct stat named {};
+    struct stat reached {};
+    if (::fstatat(m_rootFd, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::stat(QFile::encodeName(m_path).constData(), &reached) != 0)
+        return errno == ENOENT ? State::Gone : State::Replaced;
+    return sameFile(mine, named) && sameFile(mine, reached) ? State::Intact : State::Replaced;
 }
 
-QString PrivateFolder::newSubfolder()
+QString PrivateFolder::newSubfolder(int *fd)
 {
     if (m_fd < 0)
         return {};
     for (;;) {
-        const QString name = QString::number(++m_next);
-        if (::mkdirat(m_fd, QFile::encodeName(name).constData(), 0700) == 0)
-            return m_path + QLatin1Char('/') + name;
-        if (errno != EEXIST) {
+        const QByteArray name = QByteArray::number(++m_next);
+        if (::mkdirat(m_fd, name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
             m_error = m_path + QStringLiteral(": ") + files::errorText(errno);
             return {};
         }
+        const int opened = openFolderAt(m_fd, name);
+        if (opened < 0 || ::fchmod(opened, 0700) != 0) {
+            m_error = m_path + QStringLiteral(": ") + files::errorText(errno);
+            if (opened >= 0)
+                ::close(opened);
+            ::unlinkat(m_fd, name.constData(), AT_REMOVEDIR);
+            return {};
+        }
+        if (fd != nullptr)
+            *fd = opened;
+        else
+            ::close(opened);
+        return m_path + QLatin1Char('/') + QLatin1String(name);
     }
+}
+
+void PrivateFolder::remove(const QString &path)
+{
+    const QString prefix = m_path + QLatin1Char('/');
+    if (m_fd < 0 || !path.startsWith(prefix))
+        return;
+    const QList<QByteArray> parts = QFile::encodeName(path.mid(prefix.size())).split('/');
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const QByteArray &part) { return part.isEmpty() || part == "." || part == ".."; }))
+        return;
+    Descriptor folder(::dup(m_fd));
+    for (qsizetype i = 0; i + 1 < parts.size() && folder.get() >= 0; ++i)
+        folder.reset(openFolderAt(folder.get(), parts[i]));
+    if (folder.get() < 0 || ::unlinkat(folder.get(), parts.last().constData(), 0) == 0 || errno != EISDIR)
+        return;
+    const Descriptor inside(openFolderAt(folder.get(), parts.last()));
+    if (inside.get() >= 0)
+        removeFolderAt(folder.get(), parts.last(), inside.get());
 }
 
 int removeAbandoned(const QString &root)
 {
-    const Descriptor rootFd(openFolderAt(AT_FDCWD, QFile::encodeName(root)));
+    QString realRoot;
+    QString why;
+    const Descriptor rootFd(openPrivateFolder(root, &realRoot, &why));
     if (rootFd.get() < 0)
         return 0;
-    const QStringList names =
-        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    std::vector<QByteArray> names;
+    const int listed = ::dup(rootFd.get());
+    if (DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed)) {
+        ::rewinddir(dir);
+        while (const dirent *entry = ::readdir(dir))
+            names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    } else if (listed >= 0) {
+        ::close(listed);
+    }
     int removed = 0;
-    for (const QString &name : names) {
-        const bool held = heldName().match(name).hasMatch();
-        if (!held && !stagedName().match(name).hasMatch())
+    for (const QByteArray &name : names) {
+        const bool held = heldName().match(QString::fromLatin1(name)).hasMatch();
+        if (!held && !stagedName().match(QString::fromLatin1(name)).hasMatch())
             continue;
-        const Descriptor fd(openFolderAt(rootFd.get(), QFile::encodeName(name)));
+        const Descriptor fd(openFolderAt(rootFd.get(), name));
         struct stat info {};
         if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
             ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         // A staged folder is empty unless its maker is about to lock it: only rmdir.
         if (held)
-            removeTree(root + QLatin1Char('/') + name);
+            removeFolderAt(rootFd.get(), name, fd.get());
         else
-            ::unlinkat(rootFd.get(), QFile::encodeName(name).constData(), AT_REMOVEDIR);
+            ::unlinkat(rootFd.get(), name.constData(), AT_REMOVEDIR);
         ++removed;
     }
     return removed;
@@ -793,6 +1025,17 @@ struct Opened {
     std::unique_ptr<PrivateFolder> folder;
     QHash<QString, QString> subfolderOf; // extracted font -> its archive's subfolder
     QHash<QString, int> fontsLeft;       // subfolder -> fonts still listed
+    QHash<QString, qint64> bytesOf;      // subfolder -> bytes of the files in it
+    qint64 heldBytes = 0;                // of all the subfolders
+
+    void forget()
+    {
+        subfolderOf.clear();
+        fontsLeft.clear();
+        bytesOf.clear();
+        heldBytes = 0;
+        folder.reset();
+    }
 };
 
 Opened &opened()
@@ -801,52 +1044,75 @@ Opened &opened()
     return state;
 }
 
-PrivateFolder &privateFolder()
+// This process's folder, made when there is none (or it went); null and why
+// when it cannot be, or was replaced under its name: then what it held goes
+// through its descriptor, and the next call makes a new one.
+PrivateFolder *privateFolder(QString *why)
 {
     Opened &s = opened();
     const QString root = archivesRoot();
-    if (!s.folder || s.root != root || !s.folder->isIntact()) {
-        s.subfolderOf.clear();
-        s.fontsLeft.clear();
-        s.folder.reset();
-        s.root = root;
-        QDir().mkpath(root);
-        removeAbandoned(root);
-        s.folder = std::make_unique<PrivateFolder>(root);
+    if (s.folder && s.root == root) {
+        switch (s.folder->state()) {
+        case PrivateFolder::State::Intact: return s.folder.get();
+        case PrivateFolder::State::Replaced:
+            *why = s.folder->path() + QStringLiteral(": the folder was replaced by another");
+            s.forget();
+            return nullptr;
+        case PrivateFolder::State::Gone: break;
+        }
     }
-    return *s.folder;
+    s.forget();
+    s.root = root;
+    QDir().mkpath(root);
+    removeAbandoned(root);
+    auto folder = std::make_unique<PrivateFolder>(root);
+    if (folder->path().isEmpty()) {
+        *why = folder->error();
+        return nullptr;
+    }
+    s.folder = std::move(folder);
+    return s.folder.get();
 }
 
 } // namespace
 
-Expansion expandArchives(const QStringList &paths, const FontExtracted &onFont)
+Expansion expandArchives(const QStringList &paths, const FontExtracted &onFont, const Limits &limits)
 {
     Expansion result;
+    Opened &s = opened();
+    Limits left = limits;
+    left.usedBytes += s.heldBytes;
     for (const QString &path : paths) {
         if (!isArchiveFileName(path) || !QFileInfo(path).isFile()) {
             result.files << path;
             continue;
         }
-        PrivateFolder &folder = privateFolder();
-        const QString subfolder = folder.newSubfolder();
+        QString why;
+        PrivateFolder *folder = privateFolder(&why);
+        int fd = -1;
+        const QString subfolder = folder != nullptr ? folder->newSubfolder(&fd) : QString();
         if (subfolder.isEmpty()) {
-            result.messages << path + QStringLiteral(" not opened: its fonts cannot be extracted: ") + folder.error();
+            result.messages << path + QStringLiteral(" not opened: its fonts cannot be extracted: ") +
+                                   (folder != nullptr ? folder->error() : why);
             continue;
         }
+        const Descriptor subfolderFd(fd);
         Extraction extraction;
         try {
-            extraction = extractFonts(path, subfolder, {}, onFont);
+            extraction = extractAt(path, fd, subfolder, left, onFont);
         } catch (...) {
-            removeTree(subfolder);
+            folder->remove(subfolder);
             throw;
         }
+        left.usedBytes += extraction.expandedBytes;
         result.messages << extraction.problems;
         if (extraction.fonts.isEmpty()) {
-            removeTree(subfolder);
+            folder->remove(subfolder);
             continue;
         }
-        Opened &s = opened();
         s.fontsLeft.insert(subfolder, int(extraction.fonts.size()));
+        s.bytesOf.insert(subfolder, extraction.writtenBytes);
+        s.heldBytes += extraction.writtenBytes;
         for (const ExtractedFont &font : extraction.fonts) {
             s.subfolderOf.insert(font.path, subfolder);
             result.files << font.path;
@@ -859,22 +1125,17 @@ Expansion expandArchives(const QStringList &paths, const FontExtracted &onFont)
 void release(const QString &path)
 {
     Opened &s = opened();
-    if (!s.subfolderOf.contains(path))
+    if (!s.subfolderOf.contains(path) || !s.folder)
         return;
     const QString subfolder = s.subfolderOf.take(path);
-    QFile::remove(path);
+    s.folder->remove(path);
     if (--s.fontsLeft[subfolder] <= 0) {
         s.fontsLeft.remove(subfolder);
-        removeTree(subfolder);
+        s.heldBytes -= s.bytesOf.take(subfolder);
+        s.folder->remove(subfolder);
     }
 }
 
-void releaseAll()
-{
-    Opened &s = opened();
-    s.subfolderOf.clear();
-    s.fontsLeft.clear();
-    s.folder.reset();
-}
+void releaseAll() { opened().forget(); }
 
 } // namespace gv::fonts::archives

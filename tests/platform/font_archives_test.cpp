@@ -1,8 +1,10 @@
 // Fonts extracted from zip and tar archives: what is extracted and where,
 // hostile archives, and the per-process folders they are extracted into.
+#include "platform/code_pages.h"
 #include "platform/font_archives.h"
 #include "tests/platform/lock_holder.h"
 #include "tests/support/archive_maker.h"
+#include "tests/support/permission_bits.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -10,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace gv::fonts::archives {
 namespace {
@@ -47,16 +51,85 @@ QByteArray fontBytes(const char *name)
     return test::readFile(test::testFontsDir() + QLatin1Char('/') + QLatin1String(name));
 }
 
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// An environment variable set for the object's life.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_was)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_was;
+};
+
 TEST(FontArchives, NamesOfArchivesAndLicences)
 {
     for (const char *yes : {"a.zip", "A.ZIP", "x.tar", "x.tar.gz", "x.TAR.XZ", "x.tar.bz2"})
         EXPECT_TRUE(isArchiveFileName(QLatin1String(yes))) << yes;
     for (const char *no : {"a.ttf", "zip", "x.gz", "x.tar.zst", "x.zip.txt"})
         EXPECT_FALSE(isArchiveFileName(QLatin1String(no))) << no;
-    for (const char *yes : {"OFL.txt", "static/ofl.TXT", "LICENSE", "LICENSE.txt", "Licence.md"})
-        EXPECT_TRUE(isLicenceFileName(QLatin1String(yes))) << yes;
-    for (const char *no : {"README.txt", "OFL-FAQ.md", "fonts/COPYING"})
-        EXPECT_FALSE(isLicenceFileName(QLatin1String(no))) << no;
+}
+
+// The licence itself before its variants, and any of them before a FAQ;
+// read-mes and fonts are no licence.
+TEST(FontArchives, LicenceFilesAreRankedTheLicenceItselfFirst)
+{
+    const struct {
+        const char *name;
+        int preference;
+    } cases[] = {
+        {"OFL.txt", 3},         {"static/ofl.TXT", 3}, {"OFL", 3},         {"OFL.md", 3},
+        {"LICENSE", 3},         {"LICENSE.txt", 3},    {"Licence.md", 3},  {"fonts/COPYING", 3},
+        {"copying.txt", 3},     {"UFL.txt", 3},        {"OFL-1.1.txt", 2}, {"LICENSE-OFL.md", 2},
+        {"LICENCE_Apache", 2},  {"COPYING.LESSER", 2}, {"OFL-FAQ.txt", 1}, {"OFL-FAQ.md", 1},
+        {"license-faq.txt", 1}, {"README.txt", 0},     {"README", 0},      {"FAQ.txt", 0},
+        {"FONTLOG.txt", 0},     {"OFL.ttf", 0},        {"LICENSE.otf", 0}, {"docs/notes.md", 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(licencePreference(QLatin1String(c.name)), c.preference) << c.name;
+        EXPECT_EQ(isLicenceFileName(QLatin1String(c.name)), c.preference > 0) << c.name;
+    }
+}
+
+// Whatever the archive's order, a font gets the best licence of its folder,
+// or a better one above it; a FAQ only when there is nothing else.
+TEST(FontArchives, AFontGetsTheLicenceItselfRatherThanItsFaq)
+{
+    const QString archive = inWork("Faq.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip,
+                       {{"Faq/OFL-FAQ.txt", "faq"},
+                        {"Faq/README.txt", "read me"},
+                        {"Faq/OFL.txt", "licence"},
+                        {"Faq/FAQ.ttf", "font"},
+                        {"Faq/static/OFL-FAQ.txt", "faq"},
+                        {"Faq/static/Bold.ttf", "font"},
+                        {"Other/OFL-FAQ.txt", "other faq"},
+                        {"Other/Other.ttf", "font"}});
+    const QString folder = freshFolder();
+    const Extraction got = extractFonts(archive, folder);
+    ASSERT_EQ(got.fonts.size(), 3);
+    EXPECT_EQ(got.fonts[0].licenceFile, folder + "/Faq/OFL.txt");
+    EXPECT_EQ(got.fonts[1].licenceFile, folder + "/Faq/OFL.txt");
+    EXPECT_EQ(got.fonts[2].licenceFile, folder + "/Other/OFL-FAQ.txt");
 }
 
 TEST(FontArchives, EntryPathsAreMadeRelativeOrRefused)
@@ -232,6 +305,57 @@ TEST(FontArchives, HostileEntriesAreRefusedOneLineEach)
             EXPECT_TRUE(!file.contains("escaped") || file.startsWith("cache/a/b/into/")) << file.toStdString();
         EXPECT_FALSE(QFileInfo::exists("/tmp/escaped.ttf"));
         QDir(inWork("cache")).removeRecursively();
+    }
+}
+
+TEST(FontArchives, ZipNamesNotMarkedUtf8AreInTheDosCodePageOfTheLocale)
+{
+    const struct {
+        const char *locale;
+        CodePage page;
+    } locales[] = {
+        {"ru_RU.UTF-8", CodePage::Cp866},  {"ru", CodePage::Cp866},
+        {"uk_UA.KOI8-U", CodePage::Cp866}, {"be_BY@latin", CodePage::Cp866},
+        {"en_US.UTF-8", CodePage::Cp437},  {"C.UTF-8", CodePage::Cp437},
+        {"rue_UA", CodePage::Cp437},       {"", CodePage::Cp437},
+    };
+    for (const auto &c : locales)
+        EXPECT_EQ(zipNameCodePage(c.locale), c.page) << c.locale;
+}
+
+// A zip from an old Windows tool names its entries in the DOS code page
+// without the UTF-8 mark: they are read as unzip reads them, not refused.
+TEST(FontArchives, ZipNamesInADosCodePageAreReadAsUnzipReadsThem)
+{
+    const struct {
+        const char *locale; // LC_ALL
+        const char *codePage;
+        const char *name;
+    } cases[] = {
+        {"ru_RU.UTF-8", "CP866", "Шрифты/Жирный.ttf"},
+        {"uk_UA.UTF-8", "CP866", "Шрифти/Їжак.ttf"},
+        {"de_DE.UTF-8", "CP437", "Schriften/Größe.ttf"},
+        {"", "CP437", "Café/Naïve.ttf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedVariable all("LC_ALL", c.locale);
+        const ScopedVariable type("LC_CTYPE", {});
+        const ScopedVariable lang("LANG", {});
+        for (const ArchiveFormat format : {ArchiveFormat::Zip, ArchiveFormat::ZipStored}) {
+            const QString archive = inWork("legacy.zip");
+            QFile::remove(archive);
+            test::writeArchive(archive, format, {{c.name, "font"}, {"OFL.txt", "licence"}}, nullptr, c.codePage);
+            ASSERT_FALSE(test::readFile(archive).contains(c.name)) << "not stored in UTF-8";
+            const QString folder = freshFolder();
+            const Extraction got = extractFonts(archive, folder);
+            EXPECT_EQ(got.problems, QStringList());
+            ASSERT_EQ(got.fonts.size(), 1);
+            EXPECT_EQ(got.fonts[0].path, folder + '/' + QString::fromUtf8(c.name));
+            EXPECT_EQ(got.fonts[0].shownPath, archive + '/' + QString::fromUtf8(c.name));
+            EXPECT_EQ(test::readFile(got.fonts[0].path), "font");
+            QDir(inWork("cache")).removeRecursively();
+        }
     }
 }
 
@@ -458,6 +582,35 @@ TEST(FontArchives, ManyHostileEntriesAreSummedUpAfterTenLines)
     EXPECT_EQ(got.problems.last(), archive + ": 5 more entries not extracted");
 }
 
+// One limit for all the archives of an Open and for what is still
+// extracted: zip bombs side by side do not get one each.
+TEST(FontArchives, OneLimitHoldsForAllTheArchivesExtractedAtOnce)
+{
+    QStringList archives;
+    for (int i = 0; i < 4; ++i) {
+        archives << inWork(QStringLiteral("bomb%1.zip").arg(i));
+        test::writeArchive(archives.last(), ArchiveFormat::Zip, {{"f.ttf", QByteArray(3000, 'f')}});
+    }
+    const Limits limits{10000, 100};
+    const auto refused = [](const QString &archive) {
+        return archive + " not opened: with the archives extracted before it, it expands past 10000 bytes";
+    };
+    const Expansion got = expandArchives(archives, {}, limits);
+    EXPECT_EQ(got.files.size(), 3);
+    EXPECT_EQ(got.messages, QStringList{refused(archives[3])});
+
+    // The three still extracted leave no room for another until they go.
+    const Expansion next = expandArchives({archives[3]}, {}, limits);
+    EXPECT_TRUE(next.files.isEmpty());
+    EXPECT_EQ(next.messages, QStringList{refused(archives[3])});
+    for (const QString &file : got.files)
+        release(file);
+    const Expansion after = expandArchives({archives[3]}, {}, limits);
+    EXPECT_EQ(after.files.size(), 1);
+    EXPECT_EQ(after.messages, QStringList());
+    releaseAll();
+}
+
 // ---------------------------------------------------------------- folders
 
 TEST(FontArchives, EachProcessHasItsOwnLockedFolderGoneWhenItEnds)
@@ -546,6 +699,146 @@ TEST(FontArchives, ExpandedFontsAreReleasedOneByOneThenTheirFolder)
     releaseAll();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(QFileInfo::exists(again.files[0]));
+}
+
+// Whoever could write the archives folder could swap a copy's folder for a
+// link: the paths handed on would lead to their files, and a removal by path
+// would delete what the link leads to. A folder that is no longer the copy's
+// is refused, and what was ours goes through its descriptor.
+TEST(FontArchives, ACopysFolderSwappedForALinkIsNeitherUsedNorCleanedThrough)
+{
+    const QString archive = inWork("Duo.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, {{"Duo/Duo-Bold.ttf", "b"}, {"Duo/Duo-Regular.ttf", "r"}});
+    const Expansion first = expandArchives({archive});
+    ASSERT_EQ(first.files.size(), 2);
+    const QString mine = first.files[0].section('/', 0, -4);
+    // Theirs, under the very names a copy would use.
+    const QString outside = inWork("outside");
+    const QStringList theirs = {"1/Duo/Duo-Bold.ttf", "1/Duo/Duo-Regular.ttf", "2/Duo/Duo-Bold.ttf",
+                                "2/Duo/Duo-Regular.ttf"};
+    for (const QString &file : theirs) {
+        QDir().mkpath(QFileInfo(outside + '/' + file).path());
+        test::writeFile(outside + '/' + file, "theirs");
+    }
+    ASSERT_TRUE(QDir().rename(mine, inWork("moved")));
+    ASSERT_TRUE(QFile::link(outside, mine));
+
+    release(first.files[0]);
+    const Expansion second = expandArchives({archive});
+    EXPECT_TRUE(second.files.isEmpty());
+    EXPECT_EQ(second.messages, QStringList{archive + " not opened: its fonts cannot be extracted: " + mine +
+                                           ": the folder was replaced by another"});
+    releaseAll();
+    EXPECT_EQ(filesUnder(outside), theirs);
+    for (const QString &file : theirs)
+        EXPECT_EQ(test::readFile(outside + '/' + file), "theirs") << file.toStdString();
+    EXPECT_TRUE(QFileInfo(mine).isSymLink()) << "not ours to remove";
+    EXPECT_EQ(filesUnder(inWork("moved")), QStringList());
+
+    // The next Open makes a folder of its own.
+    const Expansion third = expandArchives({archive});
+    ASSERT_EQ(third.files.size(), 2);
+    EXPECT_FALSE(third.files[0].startsWith(mine + '/'));
+    EXPECT_EQ(test::readFile(third.files[0]), "b");
+    releaseAll();
+}
+
+// An archives folder that others could change, or a folder above it, is
+// refused with a line: nothing is extracted and no folder in it is removed.
+// A sticky folder above (as /tmp) will do: no one can rename what is ours.
+TEST(FontArchives, AnArchivesFolderOthersCouldChangeIsRefused)
+{
+    const QString archive = inWork("Duo.tar");
+    test::writeArchive(archive, ArchiveFormat::Tar, {{"Duo/Duo-Bold.ttf", "b"}});
+    const QString cache = QDir::cleanPath(test::workDir() + "/../cache");
+    const QString above = cache + "/glyphvane";
+    const QString root = above + "/archives";
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    const struct {
+        const char *name;
+        QString folder;
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        QString why; // empty: extracted
+    } cases[] = {
+        {"writable by all", root, 0777, me, myGroup, root + ": other users can write to the folder"},
+        {"writable by another group", root, 0770, me, myGroup + 4242, root + ": other users can write to the folder"},
+        {"writable by the user's own group", root, 0770, me, myGroup, {}},
+        {"another user's", root, 0700, me + 4242, myGroup, root + ": the folder belongs to another user"},
+        {"a folder above writable by all", above, 0777, me, myGroup, above + ": other users can write to the folder"},
+        {"a sticky folder above", above, 01777, me, myGroup, {}},
+        {"another user's folder above", above, 0755, me + 4242, myGroup,
+         above + ": the folder belongs to another user"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseAll();
+        QDir(above).removeRecursively();
+        QDir().mkpath(root + "/123-abcdef");
+        test::writeFile(root + "/123-abcdef/left.ttf", "left");
+        if (::chown(QFile::encodeName(c.folder).constData(), c.owner, c.group) != 0) {
+            std::cout << c.name << ": skipped, only root can give a folder away\n";
+            continue;
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(c.folder).constData(), c.mode), 0);
+        const Expansion got = expandArchives({archive});
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(got.messages, QStringList());
+            EXPECT_EQ(got.files.size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(root + "/123-abcdef"));
+        } else {
+            EXPECT_EQ(got.messages, QStringList{archive + " not opened: its fonts cannot be extracted: " + c.why});
+            EXPECT_TRUE(got.files.isEmpty());
+            EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"123-abcdef"});
+            EXPECT_EQ(test::readFile(root + "/123-abcdef/left.ttf"), "left");
+        }
+        releaseAll();
+        ASSERT_EQ(::chown(QFile::encodeName(c.folder).constData(), me, myGroup), 0);
+        ::chmod(QFile::encodeName(c.folder).constData(), 0700);
+    }
+}
+
+// A folder above that can be searched but not listed (a home folder 0711)
+// is only passed through.
+TEST(FontArchives, AFolderAboveThatCanOnlyBeSearchedWillDo)
+{
+    const test::PermissionBitsBind bitsBind; // root too
+    if (!bitsBind.whyNot().isEmpty())
+        GTEST_SKIP() << bitsBind.whyNot().toStdString();
+    const QString archive = inWork("Duo.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, {{"Duo/Duo-Bold.ttf", "b"}});
+    const QString above = QDir::cleanPath(test::workDir() + "/../cache/glyphvane");
+    QDir().mkpath(above + "/archives");
+    ASSERT_EQ(::chmod(QFile::encodeName(above).constData(), 0311), 0);
+    const Expansion got = expandArchives({archive});
+    ::chmod(QFile::encodeName(above).constData(), 0700);
+    EXPECT_EQ(got.messages, QStringList());
+    ASSERT_EQ(got.files.size(), 1);
+    EXPECT_EQ(test::readFile(got.files[0]), "b");
+    releaseAll();
+}
+
+// The folders a copy makes are its own (0700) and its files 0644, whatever
+// the umask takes away.
+TEST(FontArchives, FoldersAreMadePrivateWhateverTheUmask)
+{
+    const QString root = inWork("archives");
+    QDir().mkpath(root);
+    const QString archive = inWork("Duo.zip");
+    test::writeArchive(archive, ArchiveFormat::Zip, {{"Duo/static/Duo-Bold.ttf", "b"}});
+    const mode_t saved = ::umask(0377);
+    PrivateFolder folder(root);
+    const QString sub = folder.newSubfolder();
+    const Extraction got = sub.isEmpty() ? Extraction{} : extractFonts(archive, sub);
+    ::umask(saved);
+    ASSERT_FALSE(sub.isEmpty()) << folder.error().toStdString();
+    EXPECT_EQ(got.problems, QStringList());
+    for (const QString &made : {folder.path(), sub, sub + "/Duo", sub + "/Duo/static"})
+        EXPECT_EQ(modeOf(made), 0700u) << made.toStdString();
+    EXPECT_EQ(modeOf(sub + "/Duo/static/Duo-Bold.ttf"), 0644u);
 }
 
 } // namespace

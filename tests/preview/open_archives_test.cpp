@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextEdit>
+#include <sys/stat.h>
 
 using namespace gv::test;
 
@@ -212,4 +213,20 @@ TEST(OpenArchives, InstallCopiesTheExtractedFileUnderItsOwnName)
     // The installed copies stay when the extracted files go.
     prev->onRemoveFontsClicked();
     EXPECT_TRUE(QFileInfo::exists(folder + "/duo_glyph_test_bold.ttf"));
+}
+
+// Whoever could write the archives folder could swap what Install copies and
+// what a close removes: such a folder is refused with a line, nothing in it.
+TEST(OpenArchives, AnArchivesFolderOthersCanWriteIsRefused)
+{
+    PreviewSeams seams;
+    QDir().mkpath(archivesRoot());
+    ASSERT_EQ(::chmod(QFile::encodeName(archivesRoot()).constData(), 0777), 0);
+    const QString archive = familyZip();
+    gv::preview::PreviewWindow *prev = openFonts(seams, {archive, "plain_alpha_glyph_test.ttf"});
+    EXPECT_EQ(messageLines(prev), QStringList{archive + " not opened: its fonts cannot be extracted: " +
+                                              archivesRoot() + ": other users can write to the folder"});
+    ASSERT_EQ(prev->openedFonts().size(), 1);
+    EXPECT_EQ(prev->openedFonts()[0].path, testFont("plain_alpha_glyph_test.ttf"));
+    EXPECT_EQ(QDir(archivesRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -22,7 +22,8 @@ QString archiveSuffix(ArchiveFormat format)
     return {};
 }
 
-void writeArchive(const QString &path, ArchiveFormat format, const QList<ArchiveItem> &items, const char *passphrase)
+void writeArchive(const QString &path, ArchiveFormat format, const QList<ArchiveItem> &items, const char *passphrase,
+                  const char *zipNameCodePage)
 {
     archive *a = archive_write_new();
     if (format == ArchiveFormat::Zip || format == ArchiveFormat::ZipStored)
@@ -38,6 +39,11 @@ void writeArchive(const QString &path, ArchiveFormat format, const QList<Archive
         archive_write_add_filter_xz(a);
     if (format == ArchiveFormat::TarBz2)
         archive_write_add_filter_bzip2(a);
+    if (zipNameCodePage != nullptr) {
+        EXPECT_EQ(archive_write_set_options(a, ("zip:hdrcharset=" + QByteArray(zipNameCodePage)).constData()),
+                  ARCHIVE_OK)
+            << archive_error_string(a);
+    }
     if (passphrase != nullptr) {
         EXPECT_EQ(archive_write_set_options(a, "zip:encryption=zipcrypt"), ARCHIVE_OK) << archive_error_string(a);
         archive_write_set_passphrase(a, passphrase);

@@ -19,9 +19,11 @@ struct ArchiveItem {
 };
 
 // Writes items into a new archive at path; passphrase encrypts a zip's files.
+// zipNameCodePage ("CP866") writes a zip's names, given in UTF-8, in that
+// code page without the UTF-8 mark, as old Windows tools did.
 // Fails the current test when libarchive refuses.
 void writeArchive(const QString &path, ArchiveFormat format, const QList<ArchiveItem> &items,
-                  const char *passphrase = nullptr);
+                  const char *passphrase = nullptr, const char *zipNameCodePage = nullptr);
 
 // The suffix a file of that format carries (".zip", ".tar.gz"...).
 QString archiveSuffix(ArchiveFormat format);
