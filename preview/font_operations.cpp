@@ -442,7 +442,7 @@ Task<> FontOperations::uninstallTask()
     const fonts::QtFontChangesHeld held;
     const QList<FontEntry> entries = m_opened.entries();
     bool stopped = false;
-    QSet<QString> uninstalled;
+    QHash<QString, QByteArray> uninstalled;
     JobChannel channel;
     m_runner.follow(channel);
     co_await OnWorker(channel, [&] {
@@ -469,8 +469,8 @@ Task<> FontOperations::uninstallTask()
     co_await removeTask();
 }
 
-bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder, QSet<QString> &uninstalled,
-                                    JobChannel &channel)
+bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder,
+                                    QHash<QString, QByteArray> &uninstalled, JobChannel &channel)
 {
     const QString fileName = fileNameOf(entry.path);
     const QString face = faceName(entry);
@@ -510,7 +510,8 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     switch (removal.outcome) {
     case installs::Removal::NoRecord:
         // Two entries of one file: the first took the install back.
-        if (uninstalled.contains(installs::recordKey(installed)))
+        if (const auto earlier = uninstalled.constFind(installs::recordKey(installed));
+            earlier != uninstalled.cend() && (ownBytes.isEmpty() || *earlier == ownBytes))
             channel.sendMessage(installed + QStringLiteral(" already uninstalled as font ") + face +
                                 QStringLiteral(" by an entry of the same file above") + kCrLf);
         else
@@ -541,7 +542,7 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     }
     if (removal.outcome == installs::Removal::NotCopied || removal.outcome == installs::Removal::Changed ||
         removal.outcome == installs::Removal::Deleted) {
-        uninstalled.insert(removal.record.path);
+        uninstalled.insert(removal.record.path, removal.record.sha256);
         unregisterFolderIfUnrecorded(folderOfFile(removal.record.path));
     }
     return true;

@@ -9,8 +9,9 @@
 #include "preview/opened_fonts.h"
 #include "preview/preview_text.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -114,8 +115,10 @@ private:
     // On the worker, entry k of the list. Each is false when a failure of the
     // records stops the run (its line says why).
     bool installEntry(qsizetype k, const FontEntry &entry, InstallFolder &target, JobChannel &channel);
-    // uninstalled: the files whose records this run dropped so far.
-    bool uninstallEntry(const FontEntry &entry, const QString &folder, QSet<QString> &uninstalled, JobChannel &channel);
+    // uninstalled: the files whose records this run dropped so far, with
+    // the digests they recorded.
+    bool uninstallEntry(const FontEntry &entry, const QString &folder, QHash<QString, QByteArray> &uninstalled,
+                        JobChannel &channel);
     // The folder leaves fontconfig's configuration with its last record.
     static void unregisterFolderIfUnrecorded(const QString &folder);
     // fontconfig's cache refreshed for folder on the worker, then the notice

@@ -731,25 +731,29 @@ TEST(UninstallFonts, AFileOutsideTheInstallFoldersIsNeverDeleted)
 }
 
 // Two entries of one font (two copies of a file): Install copies it once,
-// and the second Uninstall finds it gone with the first.
+// and the second Uninstall finds it gone with the first. A third file of
+// that name, another font, was never installed.
 TEST(UninstallFonts, TheSecondEntryOfOneFileIsAlreadyUninstalled)
 {
     PreviewSeams seams;
     const QString folder = makeFolder("twice");
     QStringList sources;
-    for (const QString &copy : {QString("first"), QString("second")}) {
+    for (const char *copy : {"first", "second", "stranger"}) {
         sources << makeFolder(copy) + "/plain_alpha_glyph_test.ttf";
-        QFile::copy(testFont("plain_alpha_glyph_test.ttf"), sources.last());
+        QFile::copy(testFont(sources.size() < 3 ? "plain_alpha_glyph_test.ttf" : "plain_beta_glyph_test.ttf"),
+                    sources.last());
     }
     gv::preview::PreviewWindow *prev = openForInstall(seams, sources, folder);
-    ASSERT_EQ(prev->openedFonts().size(), 2);
+    ASSERT_EQ(prev->openedFonts().size(), 3);
     prev->onInstallFontsClicked();
     const QString installed = folder + "/plain_alpha_glyph_test.ttf";
     prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev),
               (QStringList{installed + " Removed  as font Alpha Glyph Test ",
                            installed + " already uninstalled as font Alpha Glyph Test by an entry of the same file "
-                                       "above"}));
+                                       "above",
+                           "plain_alpha_glyph_test.ttf not uninstalled as Beta Glyph Test from folder " + folder +
+                               ": Glyph Vane did not install it there"}));
     EXPECT_FALSE(QFile::exists(installed));
 }
 
