@@ -776,3 +776,23 @@ TEST(InstallFonts, TheLineOfAFileOfSeveralFacesNamesTheirCount)
     for (const auto &c : cases)
         EXPECT_EQ(installedAsText(entry("Duo", ""), c.faces), c.text) << c.text;
 }
+
+// The install folder's disk is not mounted at Uninstall: the copy cannot be
+// seen, so its record stays for an Uninstall when the disk is back.
+TEST(UninstallFonts, ACopyOnADiskNotMountedKeepsItsRecord)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("disk") + "/fonts";
+    QDir().mkpath(folder);
+    const QString installed = folder + "/plain_alpha_glyph_test.ttf";
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    ASSERT_TRUE(QDir().rename(workDir() + "/disk", workDir() + "/away"));
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              QStringList{installed + " not removed as font Alpha Glyph Test: its folder cannot be seen now (a disk "
+                                      "that is not mounted?); Uninstall can remove it when it can"});
+    EXPECT_EQ(registered("Alpha Glyph Test"), installed);
+    ASSERT_TRUE(QDir().rename(workDir() + "/away", workDir() + "/disk"));
+    EXPECT_TRUE(QFile::exists(installed));
+}
