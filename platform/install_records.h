@@ -2,14 +2,16 @@
 // What Glyph Vane installed: one record per font file it put into (or found
 // in) an install folder, keyed by that file's full path, with the file's
 // faces, its folder, whether Glyph Vane wrote it, and a digest of the bytes
-// it had then. Uninstall deletes a file only when its record says Glyph Vane
-// copied it and the file still holds those bytes, so a file of the same name
-// in another folder, another font under the same face name, or a user's own
-// file is never taken.
+// it had then. Uninstall acts only on the record of the entry's own bytes,
+// and deletes a file only when that record says Glyph Vane copied it, the
+// file still holds those bytes and lies in a folder Glyph Vane installs
+// into, so a file of the same name in another folder, another font under the
+// same file or face name, or a user's own file is never taken.
 //
 // The records live in $XDG_DATA_HOME/glyphvane/installed-fonts.json. Every
 // change reads, changes and replaces the file under a lock (FileLock) shared
-// by the running copies. A damaged file is reported and never overwritten.
+// by the running copies. A damaged or unreadable file is reported and never
+// overwritten.
 // The first use carries over what earlier versions recorded in the
 // registry store.
 #include <QByteArray>
