@@ -14,6 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace gv::installs {
 namespace {
@@ -98,6 +101,9 @@ QList<InstalledFile> parse(const QString &file, const QByteArray &bytes)
     return records;
 }
 
+// The folder a recorded file lies in, cleaned as record keys are.
+QString folderOf(const QString &path) { return QDir::cleanPath(QFileInfo(path).absolutePath()); }
+
 InstalledFile *find(QList<InstalledFile> &records, const QString &key)
 {
     for (InstalledFile &record : records) {
@@ -167,17 +173,39 @@ QList<InstalledFile> carriedOver()
     return records;
 }
 
+// Only a file that is not there counts as missing: one that cannot be
+// looked at must not pass for none and be written over.
+bool recordsFileMissing()
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(recordsFilePath()).constData(), &info) != 0 && errno == ENOENT;
+}
+
+QByteArray readRecordsFile(const QString &file)
+{
+    QFile in(file);
+    const auto unreadable = [&file](const QString &why) {
+        return PlatformError(
+            QStringLiteral("The install records %1 cannot be read whole (%2); they have been left as they are.")
+                .arg(QDir::toNativeSeparators(file), why));
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        throw unreadable(in.errorString());
+    const qint64 size = in.size();
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw unreadable(in.errorString());
+    if (bytes.size() != size)
+        throw unreadable(QStringLiteral("%1 of its %2 bytes read").arg(bytes.size()).arg(size));
+    return bytes;
+}
+
 QList<InstalledFile> load()
 {
-    const QString file = recordsFilePath();
-    if (!QFileInfo::exists(file))
+    if (recordsFileMissing())
         return carriedOver();
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(file, &ok);
-    if (!ok)
-        throw PlatformError(
-            QStringLiteral("The install records %1 cannot be read.").arg(QDir::toNativeSeparators(file)));
-    return parse(file, bytes);
+    const QString file = recordsFilePath();
+    return parse(file, readRecordsFile(file));
 }
 
 QString cannotWrite(const QString &why)
@@ -210,10 +238,10 @@ template <typename Change> auto underLock(Change change)
 // once, not at every look-up.
 QList<InstalledFile> loadForLookUp()
 {
-    if (QFileInfo::exists(recordsFilePath()) || !QFileInfo::exists(registryFilePath()))
+    if (!recordsFileMissing() || !QFileInfo::exists(registryFilePath()))
         return load();
     return underLock([](QList<InstalledFile> &records) {
-        if (!records.isEmpty() && !QFileInfo::exists(recordsFilePath()))
+        if (!records.isEmpty() && recordsFileMissing())
             writeFileAtomically(recordsFilePath(), serialize(records)); // when it cannot, later changes will
         return records;
     });
@@ -272,12 +300,34 @@ QString pathOfValue(const QString &name)
     return {};
 }
 
+bool isKnownGone(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 || errno != ENOENT)
+        return false;
+    return ::stat(QFile::encodeName(folderOf(path)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool holdsRecordedFiles(const QString &folder)
+{
+    const QString wanted = recordKey(folder);
+    try {
+        const QList<InstalledFile> records = loadForLookUp();
+        return std::any_of(records.cbegin(), records.cend(), [&wanted](const InstalledFile &r) {
+            return folderOf(r.path) == wanted && !isKnownGone(r.path);
+        });
+    } catch (const PlatformError &) {
+        return true;
+    }
+}
+
 int recordThenPublish(const InstalledFile &file, const std::function<int()> &publish)
 {
     return underLock([&](QList<InstalledFile> &records) {
         // A record whose file is gone was cut short by a kill, or its file
-        // was deleted by hand: it names nothing to uninstall.
-        records.removeIf([](const InstalledFile &r) { return !QFileInfo::exists(r.path); });
+        // was deleted by hand: it names nothing to uninstall. One on a disk
+        // that is not mounted now still does.
+        records.removeIf([](const InstalledFile &r) { return isKnownGone(r.path); });
         InstalledFile record = file;
         record.path = recordKey(file.path);
         // Every copy publishes under this lock: a file there now is another
@@ -317,23 +367,34 @@ bool recordFoundFile(const InstalledFile &file)
     });
 }
 
-RemovalResult forgetAndDelete(const QString &path, const std::function<int(const QString &)> &deleteFile)
+RemovalResult forgetAndDelete(const RemovalRequest &request)
 {
     return underLock([&](QList<InstalledFile> &records) {
         RemovalResult result;
-        const InstalledFile *record = find(records, recordKey(path));
-        if (!record)
+        const InstalledFile *record = find(records, recordKey(request.path));
+        // Another font that had this file name left a record of other bytes:
+        // that install is not this entry's to undo.
+        if (!record || (!request.sha256.isEmpty() && record->sha256 != request.sha256))
             return result;
         result.record = *record;
+        struct stat info {};
+        const bool there = ::lstat(QFile::encodeName(record->path).constData(), &info) == 0;
         if (!record->copied) {
             result.outcome = Removal::NotCopied;
-        } else if (QFileInfo::exists(record->path) && fileDigest(record->path) != record->sha256) {
+        } else if (!request.isInstallFolder || !request.isInstallFolder(folderOf(record->path))) {
+            // A record written by hand could name any file.
+            result.outcome = Removal::Outside;
+            return result;
+        } else if (!there && !isKnownGone(record->path)) {
+            result.outcome = Removal::Unreachable;
+            return result;
+        } else if (there && fileDigest(record->path) != record->sha256) {
             result.outcome = Removal::Changed;
         } else {
             // The records must take the change before the file goes: on a
             // read-only or full disk the font stays installed, record and all.
             save(records);
-            result.error = QFileInfo::exists(record->path) ? deleteFile(record->path) : 0;
+            result.error = there ? request.deleteFile(record->path) : 0;
             result.outcome = result.error == 0 ? Removal::Deleted : Removal::DeleteFailed;
         }
         if (result.outcome == Removal::DeleteFailed)

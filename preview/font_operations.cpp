@@ -62,6 +62,30 @@ bool ownedByUser(const QString &path)
 
 QString faceName(const FontEntry &entry) { return installs::faceName({entry.family, entry.style}); }
 
+QString installedAsText(const FontEntry &entry, const QList<installs::Face> &faces)
+{
+    QStringList names;
+    for (const installs::Face &face : faces) {
+        if (const QString name = installs::faceName(face); !names.contains(name))
+            names << name;
+    }
+    if (names.size() <= 1)
+        return faceName(entry);
+    constexpr qsizetype kNamed = 3;
+    const qsizetype more = names.size() - kNamed;
+    if (more <= 1)
+        return QStringLiteral("%1 faces (%2)").arg(names.size()).arg(names.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 faces (%2 and %3 more)")
+        .arg(names.size())
+        .arg(names.first(kNamed).join(QStringLiteral(", ")))
+        .arg(more);
+}
+
+QString messageName(const FontEntry &entry)
+{
+    return entry.displayPath.isEmpty() ? fileNameOf(entry.path) : entry.displayPath;
+}
+
 FontOperations::FontOperations(const Controls &controls, OperationRunner &runner)
     : m_c(controls), m_runner(runner), m_opened(*controls.openedFonts)
 {
@@ -314,10 +338,12 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
 {
     const QString &folder = target.folder;
     const QString fileName = fileNameOf(entry.path);
+    const QString named = messageName(entry);
     const QString destination = pathInFolder(folder, fileName);
-    const QString face = faceName(entry);
+    const QList<installs::Face> faces = facesOf(entry);
+    const QString face = installedAsText(entry, faces);
     const auto notInstalled = [&](const QString &why) {
-        channel.sendMessage(fileName + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
+        channel.sendMessage(named + QStringLiteral(" not installed as ") + face + QStringLiteral(" in folder ") +
                             folder + QStringLiteral(": ") + why + kCrLf);
     };
     // An empty box or a relative path would resolve against the working
@@ -335,7 +361,7 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
         notInstalled(QStringLiteral("its name is the one Glyph Vane gives unfinished copies"));
         return true;
     }
-    installs::InstalledFile record{destination, folder, facesOf(entry), true, {}};
+    installs::InstalledFile record{destination, folder, faces, true, {}};
     bool alreadyThere = false;
     try {
         files::StagedCopy copy(entry.path, destination);
@@ -386,10 +412,10 @@ bool FontOperations::installEntry(qsizetype k, const FontEntry &entry, InstallFo
     });
     target.installedAny = true;
     QString line = alreadyThere
-                       ? fileName + QStringLiteral(" was already in folder ") + folder +
+                       ? named + QStringLiteral(" was already in folder ") + folder +
                              QStringLiteral(" and is installed as ") + face +
                              QStringLiteral("; Uninstall will leave the file there")
-                       : fileName + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
+                       : named + QStringLiteral(" installed as ") + face + QStringLiteral(" in folder ") + folder;
     if (!target.unseenReason.isEmpty())
         line += QStringLiteral(", but other programs will not see it: ") + target.unseenReason;
     // Every program reads the whole folder from now on, not only this font.
@@ -416,13 +442,14 @@ Task<> FontOperations::uninstallTask()
     const fonts::QtFontChangesHeld held;
     const QList<FontEntry> entries = m_opened.entries();
     bool stopped = false;
+    QHash<QString, QByteArray> uninstalled;
     JobChannel channel;
     m_runner.follow(channel);
     co_await OnWorker(channel, [&] {
         // Told once, after the last entry, as Install does.
         try {
             for (qsizetype i = 0; i < entries.size() && !stopped && !channel.failed(); ++i) {
-                stopped = !uninstallEntry(entries.at(i), folder, channel);
+                stopped = !uninstallEntry(entries.at(i), folder, uninstalled, channel);
                 channel.waitForWindowThread();
             }
         } catch (...) {
@@ -442,18 +469,35 @@ Task<> FontOperations::uninstallTask()
     co_await removeTask();
 }
 
-bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder, JobChannel &channel)
+bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folder,
+                                    QHash<QString, QByteArray> &uninstalled, JobChannel &channel)
 {
     const QString fileName = fileNameOf(entry.path);
     const QString face = faceName(entry);
     // A font opened as an earlier install is uninstalled where that install put it.
     const QString installed = entry.installedAs.isEmpty() ? pathInFolder(folder, fileName) : entry.installedAs;
+    const auto notUninstalled = [&](const QString &why) {
+        channel.sendMessage(messageName(entry) + QStringLiteral(" not uninstalled as ") + face +
+                            QStringLiteral(" from folder ") + folder + QStringLiteral(": ") + why + kCrLf);
+    };
+    // Only the install of this entry's own bytes is undone: a file of the
+    // same name may be another font the user installed.
+    const QByteArray ownBytes = installs::fileDigest(entry.path);
+    if (ownBytes.isEmpty() && entry.installedAs.isEmpty()) {
+        notUninstalled(QStringLiteral("its file cannot be read, so its install cannot be told from another font's"));
+        return true;
+    }
     channel.onWindowThread([installed] { fonts::unload(installed); });
     // A file that stays is still installed, and still shown.
     const auto loadAgain = [&] { channel.onWindowThread([installed] { fonts::load(installed); }); };
+    const QString boxFolder = installs::recordKey(folder);
+    const auto isInstallFolder = [&boxFolder](const QString &candidate) {
+        return candidate == boxFolder || candidate == installs::recordKey(userFontsFolder()) ||
+               fonts::fontconfig::ownFolders().contains(candidate) || fonts::fontconfig::scansFolder(candidate);
+    };
     installs::RemovalResult removal;
     try {
-        removal = installs::forgetAndDelete(installed, files::deleteFile);
+        removal = installs::forgetAndDelete({installed, ownBytes, isInstallFolder, files::deleteFile});
     } catch (const PlatformError &error) {
         loadAgain();
         channel.sendMessage(installed + QStringLiteral(" not removed as font ") + face + QStringLiteral(": ") +
@@ -465,15 +509,19 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
     };
     switch (removal.outcome) {
     case installs::Removal::NoRecord:
-        channel.sendMessage(fileName + QStringLiteral(" not uninstalled as ") + face + QStringLiteral(" from folder ") +
-                            folder + QStringLiteral(": Glyph Vane did not install it there") + kCrLf);
+        // Two entries of one file: the first took the install back.
+        if (const auto earlier = uninstalled.constFind(installs::recordKey(installed));
+            earlier != uninstalled.cend() && (ownBytes.isEmpty() || *earlier == ownBytes))
+            channel.sendMessage(installed + QStringLiteral(" already uninstalled as font ") + face +
+                                QStringLiteral(" by an entry of the same file above") + kCrLf);
+        else
+            notUninstalled(QStringLiteral("Glyph Vane did not install it there"));
         break;
     case installs::Removal::NotCopied:
         kept(QStringLiteral("it was in the folder before Glyph Vane installed it"));
         break;
     case installs::Removal::Changed: kept(QStringLiteral("it changed since Glyph Vane copied it")); break;
     case installs::Removal::Deleted:
-        forgetFolderIfEmpty(folderOfFile(removal.record.path));
         channel.sendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
                             QLatin1Char(' ') + kCrLf);
         break;
@@ -482,6 +530,20 @@ bool FontOperations::uninstallEntry(const FontEntry &entry, const QString &folde
         channel.sendMessage(installed + QStringLiteral(" Removed ") + QStringLiteral(" as font ") + face +
                             QLatin1Char(' ') + files::errorText(removal.error) + kCrLf);
         break;
+    case installs::Removal::Unreachable:
+        channel.sendMessage(installed + QStringLiteral(" not removed as font ") + face +
+                            QStringLiteral(": its folder cannot be seen now (a disk that is not mounted?); Uninstall "
+                                           "can remove it when it can") +
+                            kCrLf);
+        break;
+    case installs::Removal::Outside:
+        kept(QStringLiteral("it is not in a folder Glyph Vane installs fonts into"));
+        break;
+    }
+    if (removal.outcome == installs::Removal::NotCopied || removal.outcome == installs::Removal::Changed ||
+        removal.outcome == installs::Removal::Deleted) {
+        uninstalled.insert(removal.record.path, removal.record.sha256);
+        unregisterFolderIfUnrecorded(folderOfFile(removal.record.path));
     }
     return true;
 }
@@ -501,14 +563,14 @@ Task<> FontOperations::broadcast(QString folder)
     co_await OnWorker(channel, [&] { broadcastFromWorker(folder, channel); });
 }
 
-void FontOperations::forgetFolderIfEmpty(const QString &folder)
+void FontOperations::unregisterFolderIfUnrecorded(const QString &folder)
 {
     // Decided under the configuration's lock: a copy installing into the
-    // folder copies its file before it adds the folder, so either the folder
-    // is seen holding that file here or the folder is added again after.
-    fonts::fontconfig::removeOwnFolder(folder, [&folder] {
-        return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    });
+    // folder records its file before it adds the folder, so either that
+    // record is seen here or the folder is added again after. A file that
+    // was there before the install is not reason to keep the folder: before
+    // it, no program saw it.
+    fonts::fontconfig::removeOwnFolder(folder, [&folder] { return installs::holdsRecordedFiles(folder); });
 }
 
 // ------------------------------------------------------ removing, copying

@@ -3,11 +3,14 @@
 // Install, Uninstall, Remove and copying. Each runs through the window's
 // OperationRunner, its file work as a job (font_jobs.h), and reports its
 // errors in the error box itself.
+#include "platform/install_records.h"
 #include "preview/enabled_states.h"
 #include "preview/font_jobs.h"
 #include "preview/opened_fonts.h"
 #include "preview/preview_text.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +38,13 @@ struct Discovery;
 // A face as desktops name it: the family for the regular face, else
 // "<family> <style>".
 QString faceName(const FontEntry &entry);
+// What an Install's line says a file was installed as: the entry's face,
+// or for a file of several faces (a collection, a variable font's named
+// instances) their count and the first names.
+QString installedAsText(const FontEntry &entry, const QList<installs::Face> &faces);
+// The name an entry's lines begin with: its file's name, or for a font from
+// an archive the archive's path and the path inside it.
+QString messageName(const FontEntry &entry);
 
 class FontOperations {
 public:
@@ -105,8 +115,12 @@ private:
     // On the worker, entry k of the list. Each is false when a failure of the
     // records stops the run (its line says why).
     bool installEntry(qsizetype k, const FontEntry &entry, InstallFolder &target, JobChannel &channel);
-    bool uninstallEntry(const FontEntry &entry, const QString &folder, JobChannel &channel);
-    static void forgetFolderIfEmpty(const QString &folder);
+    // uninstalled: the files whose records this run dropped so far, with
+    // the digests they recorded.
+    bool uninstallEntry(const FontEntry &entry, const QString &folder, QHash<QString, QByteArray> &uninstalled,
+                        JobChannel &channel);
+    // The folder leaves fontconfig's configuration with its last record.
+    static void unregisterFolderIfUnrecorded(const QString &folder);
     // fontconfig's cache refreshed for folder on the worker, then the notice
     // on the window's thread: what fonts::broadcast does, without the wait there.
     static void broadcastFromWorker(const QString &folder, JobChannel &channel);

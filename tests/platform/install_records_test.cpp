@@ -22,6 +22,8 @@ namespace {
 
 QString inWork(const QString &name) { return test::workDir() + QLatin1Char('/') + name; }
 
+QByteArray sha256(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
 // Records a copy of bytes at path as Install does: the record first, then the file.
 InstalledFile installCopy(const QString &path, const QByteArray &bytes)
 {
@@ -29,7 +31,7 @@ InstalledFile installCopy(const QString &path, const QByteArray &bytes)
                                QFileInfo(path).absolutePath(),
                                {{QStringLiteral("Larkspur"), QStringLiteral("Bold")}},
                                true,
-                               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+                               sha256(bytes)};
     EXPECT_EQ(recordThenPublish(record,
                                 [&] {
                                     test::writeFile(path, bytes);
@@ -38,6 +40,15 @@ InstalledFile installCopy(const QString &path, const QByteArray &bytes)
               0);
     return record;
 }
+
+// Uninstall's request for the record at path, whatever its bytes, in a
+// folder Glyph Vane installs into.
+RemovalRequest removalOf(const QString &path, std::function<int(const QString &)> deleteFile)
+{
+    return {path, {}, [](const QString &) { return true; }, std::move(deleteFile)};
+}
+
+int removeFile(const QString &path) { return QFile::remove(path) ? 0 : errno; }
 
 template <typename Call> QString thrownMessage(Call call)
 {
@@ -76,8 +87,7 @@ TEST(InstallRecords, RecordsAreKeyedByTheFileNotByTheFaceName)
     ASSERT_EQ(allRecords().size(), 2);
     EXPECT_EQ(pathOfValue(QStringLiteral("Larkspur Bold (TrueType)")), inB.path) << "the latest record answers";
 
-    const RemovalResult removed = forgetAndDelete(inWork("a//larkspur.ttf"),
-                                                  [](const QString &path) { return QFile::remove(path) ? 0 : EACCES; });
+    const RemovalResult removed = forgetAndDelete(removalOf(inWork("a//larkspur.ttf"), removeFile));
     EXPECT_EQ(removed.outcome, Removal::Deleted);
     EXPECT_FALSE(QFileInfo::exists(inA.path));
     EXPECT_TRUE(QFileInfo::exists(inB.path)) << "another folder's copy of the same font stays";
@@ -117,10 +127,10 @@ TEST(InstallRecords, OnlyACopyStillHoldingItsBytesIsDeleted)
         else
             test::writeFile(path, c.bytesNow);
         int deletions = 0;
-        const RemovalResult removal = forgetAndDelete(path, [&](const QString &file) {
+        const RemovalResult removal = forgetAndDelete(removalOf(path, [&](const QString &file) {
             ++deletions;
-            return c.deleteError ? c.deleteError : (QFile::remove(file) ? 0 : errno);
-        });
+            return c.deleteError ? c.deleteError : removeFile(file);
+        }));
         EXPECT_EQ(removal.outcome, c.outcome) << c.what;
         EXPECT_EQ(removal.error, c.deleteError) << c.what;
         EXPECT_EQ(QFileInfo::exists(path), c.fileStays) << c.what;
@@ -131,7 +141,90 @@ TEST(InstallRecords, OnlyACopyStillHoldingItsBytesIsDeleted)
         QFile::remove(path);
         QFile::remove(recordsFilePath());
     }
-    EXPECT_EQ(forgetAndDelete(inWork("fonts/never.ttf"), [](const QString &) { return 0; }).outcome, Removal::NoRecord);
+    EXPECT_EQ(forgetAndDelete(removalOf(inWork("fonts/never.ttf"), [](const QString &) { return 0; })).outcome,
+              Removal::NoRecord);
+}
+
+// Uninstall acts on the record of the entry's own bytes, never on one of
+// another font that had its file name, and deletes only in a folder Glyph
+// Vane installs into, whatever a record written by hand names.
+TEST(InstallRecords, OnlyTheRecordOfTheEntrysBytesInAnInstallFolderIsActedOn)
+{
+    QDir().mkpath(inWork("fonts"));
+    QDir().mkpath(inWork("home"));
+    const QString font = inWork("fonts/clash2.ttf");
+    installCopy(font, "the user's font");
+    const QString settings = inWork("home/.bashrc");
+    installCopy(settings, "the user's settings");
+    const auto fontsOnly = [](const QString &folder) { return folder == inWork("fonts"); };
+    const struct {
+        const char *what;
+        QString path;
+        QByteArray entryBytes;
+        Removal outcome;
+        bool stays;
+    } cases[] = {
+        {"another font of that file name", font, "a stranger's font", Removal::NoRecord, true},
+        {"a file outside every install folder", settings, "the user's settings", Removal::Outside, true},
+        {"the entry's own copy", font, "the user's font", Removal::Deleted, false},
+    };
+    for (const auto &c : cases) {
+        int deletions = 0;
+        const RemovalResult removal = forgetAndDelete({c.path, sha256(c.entryBytes), fontsOnly, [&](const QString &f) {
+                                                           ++deletions;
+                                                           return removeFile(f);
+                                                       }});
+        EXPECT_EQ(removal.outcome, c.outcome) << c.what;
+        EXPECT_EQ(QFileInfo::exists(c.path), c.stays) << c.what;
+        EXPECT_EQ(bool(findRecord(c.path)), c.stays) << c.what;
+        EXPECT_EQ(deletions, c.stays ? 0 : 1) << c.what;
+    }
+}
+
+// A folder that is not there (a disk not mounted) says nothing of its
+// files: their records stay until a file is seen to be gone from its folder.
+TEST(InstallRecords, RecordsAreDroppedOnlyWhenTheirFileIsKnownToBeGone)
+{
+    QDir().mkpath(inWork("disk/fonts"));
+    QDir().mkpath(inWork("home"));
+    const QString onDisk = inWork("disk/fonts/a.ttf");
+    installCopy(onDisk, "a");
+    ASSERT_TRUE(QDir().rename(inWork("disk"), inWork("unmounted")));
+    installCopy(inWork("home/b.ttf"), "b");
+    EXPECT_TRUE(findRecord(onDisk)) << "the next install keeps the record";
+    EXPECT_TRUE(holdsRecordedFiles(inWork("disk/fonts")));
+    EXPECT_EQ(forgetAndDelete(removalOf(onDisk, removeFile)).outcome, Removal::Unreachable);
+    EXPECT_TRUE(findRecord(onDisk)) << "Uninstall keeps it for when the disk is back";
+
+    ASSERT_TRUE(QDir().rename(inWork("unmounted"), inWork("disk")));
+    EXPECT_TRUE(isKnownGone(inWork("disk/fonts/never.ttf")));
+    EXPECT_FALSE(isKnownGone(onDisk));
+    QFile::remove(onDisk);
+    EXPECT_FALSE(holdsRecordedFiles(inWork("disk/fonts")));
+    installCopy(inWork("home/c.ttf"), "c");
+    EXPECT_FALSE(findRecord(onDisk)) << "its folder is there and the file is not";
+    EXPECT_TRUE(holdsRecordedFiles(inWork("home")));
+}
+
+// A records file that cannot be read, here a link to a disk not mounted,
+// is not taken for none and written over: the change stops and says why.
+TEST(InstallRecords, ARecordsFileThatCannotBeReadIsLeftAsItIs)
+{
+    QDir().mkpath(QFileInfo(recordsFilePath()).absolutePath());
+    QDir().mkpath(inWork("fonts"));
+    const QString target = inWork("unmounted/installed-fonts.json");
+    ASSERT_TRUE(QFile::link(target, recordsFilePath()));
+    bool published = false;
+    const QString message = thrownMessage([&] {
+        recordThenPublish({inWork("fonts/a.ttf"), inWork("fonts"), {{QStringLiteral("A"), {}}}, true, "digest"}, [&] {
+            published = true;
+            return 0;
+        });
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("cannot be read"))) << message.toStdString();
+    EXPECT_FALSE(published);
+    EXPECT_EQ(QFileInfo(recordsFilePath()).symLinkTarget(), target);
+    EXPECT_TRUE(holdsRecordedFiles(inWork("fonts"))) << "unreadable records undo nothing";
 }
 
 // The record exists before the file appears, so a kill between the two
@@ -184,7 +277,9 @@ TEST(InstallRecords, ADamagedOrLockedFileStopsEveryChangeAndIsKept)
                          });
                      }).isEmpty());
         EXPECT_FALSE(published) << "nothing appears that could not be recorded";
-        EXPECT_FALSE(thrownMessage([&] { forgetAndDelete(record.path, [](const QString &) { return 0; }); }).isEmpty());
+        EXPECT_FALSE(thrownMessage([&] {
+                         forgetAndDelete(removalOf(record.path, [](const QString &) { return 0; }));
+                     }).isEmpty());
         EXPECT_TRUE(QFileInfo::exists(record.path));
         EXPECT_EQ(test::readFile(recordsFilePath()), damaged);
     }
@@ -251,10 +346,9 @@ TEST(InstallRecords, WhatEarlierVersionsRecordedIsCarriedOver)
     EXPECT_FALSE(own->copied) << "a file the copied list does not name is never deleted";
 
     // The first change writes the records; the registry is not read again.
-    EXPECT_EQ(forgetAndDelete(usersOwn, [](const QString &) { return EPERM; }).outcome, Removal::NotCopied);
+    EXPECT_EQ(forgetAndDelete(removalOf(usersOwn, [](const QString &) { return EPERM; })).outcome, Removal::NotCopied);
     EXPECT_TRUE(QFileInfo::exists(usersOwn));
-    EXPECT_EQ(forgetAndDelete(copied, [](const QString &file) { return QFile::remove(file) ? 0 : errno; }).outcome,
-              Removal::Deleted);
+    EXPECT_EQ(forgetAndDelete(removalOf(copied, removeFile)).outcome, Removal::Deleted);
     EXPECT_FALSE(QFileInfo::exists(copied));
     EXPECT_TRUE(allRecords().isEmpty());
     EXPECT_EQ(test::readFile(registryFilePath()), registry);

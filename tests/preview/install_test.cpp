@@ -615,6 +615,10 @@ TEST(InstallFonts, EveryFaceOfACollectionHasItsOwnValue)
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"collection_glyph_test.ttc"}, folder);
     prev->onInstallFontsClicked();
     const QString file = folder + "/collection_glyph_test.ttc";
+    EXPECT_EQ(messageLines(prev),
+              QStringList{"collection_glyph_test.ttc installed as 2 faces (Collection One Glyph Test, Collection Two "
+                          "Glyph Test) in folder " +
+                          folder});
     const auto record = gv::installs::findRecord(file);
     ASSERT_TRUE(record);
     EXPECT_GE(record->faces.size(), 2);
@@ -636,11 +640,159 @@ TEST(InstallFonts, RegisteringAFolderThatHoldsOtherFontsSaysSo)
               (QStringList{"plain_alpha_glyph_test.ttf installed as Alpha Glyph Test in folder " + folder +
                                "; every program now also sees the 1 other font file in that folder",
                            "plain_beta_glyph_test.ttf installed as Beta Glyph Test in folder " + folder}));
-    prev->onUninstallFontsClicked();
-    EXPECT_TRUE(QFile::exists(folder + "/users-own.ttf"));
 
     // A folder listed already shows nothing new.
-    openForInstall(seams, {"plain_delta_glyph_test.ttf"}, folder)->onInstallFontsClicked();
-    EXPECT_EQ(messageLines(gv::app::previewWindow()),
+    gv::app::destroyWindows();
+    prev = openForInstall(seams, {"plain_delta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
               QStringList{"plain_delta_glyph_test.ttf installed as Delta Glyph Test in folder " + folder});
+    prev->onUninstallFontsClicked();
+    EXPECT_TRUE(QFile::exists(folder + "/users-own.ttf"));
+}
+
+// The user's clash2.ttf is installed; a stranger's file of that name, another
+// font, is refused by Install. Its Uninstall is not the user's font's.
+TEST(UninstallFonts, AnEntryRefusedForAnotherFontOfItsNameLeavesThatFontInstalled)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("clash");
+    const QString users = makeFolder("users") + "/clash2.ttf";
+    const QString strangers = makeFolder("strangers") + "/clash2.ttf";
+    QFile::copy(testFont("duo_glyph_test_bold.ttf"), users);
+    QFile::copy(testFont("plain_beta_glyph_test.ttf"), strangers);
+    openForInstall(seams, {users}, folder)->onInstallFontsClicked();
+    gv::app::destroyWindows();
+    const QString installed = folder + "/clash2.ttf";
+    ASSERT_EQ(readFile(installed), readFile(users));
+
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {strangers}, folder);
+    prev->onInstallFontsClicked();
+    EXPECT_EQ(messageLines(prev), QStringList{"clash2.ttf not installed as Beta Glyph Test in folder " + folder +
+                                              ": a different file of that name is already there"});
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(messageLines(prev), QStringList{"clash2.ttf not uninstalled as Beta Glyph Test from folder " + folder +
+                                              ": Glyph Vane did not install it there"});
+    EXPECT_EQ(readFile(installed), readFile(users));
+    EXPECT_EQ(registered("Duo Glyph Test Bold"), installed);
+    EXPECT_EQ(gv::fonts::fontconfig::ownFolders(), QStringList{folder});
+}
+
+// Install registered the folder for a file that was there already; the
+// folder goes from fontconfig's configuration with that file's record, and
+// the file stays, as before the install.
+TEST(UninstallFonts, AFolderRegisteredForAFileThatWasThereIsUnregisteredWithItsRecord)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("had it");
+    const QString file = folder + "/plain_delta_glyph_test.ttf";
+    QFile::copy(testFont("plain_delta_glyph_test.ttf"), file);
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_delta_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    ASSERT_EQ(gv::fonts::fontconfig::ownFolders(), QStringList{folder});
+    ASSERT_TRUE(fcListFamilies().contains("Delta Glyph Test"));
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(
+        messageLines(prev),
+        QStringList{file + " kept as font Delta Glyph Test: it was in the folder before Glyph Vane installed it"});
+    EXPECT_TRUE(gv::fonts::fontconfig::ownFolders().isEmpty());
+    EXPECT_FALSE(fcListFamilies().contains("Delta Glyph Test"));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+// A record written by hand names a file outside every folder Glyph Vane
+// installs into, with the bytes of a font Glyph Vane installed: the font
+// opens as that install, and Uninstall keeps the file.
+TEST(UninstallFonts, AFileOutsideTheInstallFoldersIsNeverDeleted)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("fonts here");
+    openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder)->onInstallFontsClicked();
+    gv::app::destroyWindows();
+    const QString elsewhere = makeFolder("elsewhere") + "/notes.ttf";
+    QFile::copy(testFont("plain_gamma_glyph_test.ttf"), elsewhere);
+    const QString handWritten =
+        QString(R"({"path":"%1","folder":"%2","copied":true,"sha256":"%3","faces":[{"family":"Gamma Glyph Test"}]},)")
+            .arg(elsewhere, QFileInfo(elsewhere).absolutePath(),
+                 QString::fromLatin1(gv::installs::fileDigest(elsewhere).toHex()));
+    QByteArray records = readFile(gv::installs::recordsFilePath());
+    const qsizetype list = records.indexOf("\"files\"");
+    ASSERT_GE(list, 0);
+    records.insert(records.indexOf('[', list) + 1, handWritten.toUtf8());
+    writeFile(gv::installs::recordsFilePath(), records);
+
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
+    ASSERT_EQ(prev->openedFonts().size(), 1);
+    ASSERT_EQ(prev->openedFonts()[0].installedAs, elsewhere);
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(messageLines(prev), QStringList{elsewhere + " kept as font Gamma Glyph Test: it is not in a folder "
+                                                          "Glyph Vane installs fonts into"});
+    EXPECT_TRUE(QFile::exists(elsewhere));
+}
+
+// Two entries of one font (two copies of a file): Install copies it once,
+// and the second Uninstall finds it gone with the first. A third file of
+// that name, another font, was never installed.
+TEST(UninstallFonts, TheSecondEntryOfOneFileIsAlreadyUninstalled)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("twice");
+    QStringList sources;
+    for (const char *copy : {"first", "second", "stranger"}) {
+        sources << makeFolder(copy) + "/plain_alpha_glyph_test.ttf";
+        QFile::copy(testFont(sources.size() < 3 ? "plain_alpha_glyph_test.ttf" : "plain_beta_glyph_test.ttf"),
+                    sources.last());
+    }
+    gv::preview::PreviewWindow *prev = openForInstall(seams, sources, folder);
+    ASSERT_EQ(prev->openedFonts().size(), 3);
+    prev->onInstallFontsClicked();
+    const QString installed = folder + "/plain_alpha_glyph_test.ttf";
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{installed + " Removed  as font Alpha Glyph Test ",
+                           installed + " already uninstalled as font Alpha Glyph Test by an entry of the same file "
+                                       "above",
+                           "plain_alpha_glyph_test.ttf not uninstalled as Beta Glyph Test from folder " + folder +
+                               ": Glyph Vane did not install it there"}));
+    EXPECT_FALSE(QFile::exists(installed));
+}
+
+TEST(InstallFonts, TheLineOfAFileOfSeveralFacesNamesTheirCount)
+{
+    const auto entry = [](const QString &family, const QString &style) {
+        return gv::preview::FontEntry{family, "/f/file.ttc", style};
+    };
+    const struct {
+        QList<gv::installs::Face> faces;
+        const char *text;
+    } cases[] = {
+        {{}, "Duo"},
+        {{{"Duo", "Bold"}}, "Duo"},
+        {{{"A", "Regular"}, {"A", ""}}, "Duo"}, // one name
+        {{{"A", ""}, {"A", "Bold"}}, "2 faces (A, A Bold)"},
+        {{{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}}, "4 faces (A, B, C, D)"},
+        {{{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}}, "5 faces (A, B, C and 2 more)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(installedAsText(entry("Duo", ""), c.faces), c.text) << c.text;
+}
+
+// The install folder's disk is not mounted at Uninstall: the copy cannot be
+// seen, so its record stays for an Uninstall when the disk is back.
+TEST(UninstallFonts, ACopyOnADiskNotMountedKeepsItsRecord)
+{
+    PreviewSeams seams;
+    const QString folder = makeFolder("disk") + "/fonts";
+    QDir().mkpath(folder);
+    const QString installed = folder + "/plain_alpha_glyph_test.ttf";
+    gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
+    prev->onInstallFontsClicked();
+    ASSERT_TRUE(QDir().rename(workDir() + "/disk", workDir() + "/away"));
+    prev->onUninstallFontsClicked();
+    EXPECT_EQ(messageLines(prev),
+              QStringList{installed + " not removed as font Alpha Glyph Test: its folder cannot be seen now (a disk "
+                                      "that is not mounted?); Uninstall can remove it when it can"});
+    EXPECT_EQ(registered("Alpha Glyph Test"), installed);
+    ASSERT_TRUE(QDir().rename(workDir() + "/away", workDir() + "/disk"));
+    EXPECT_TRUE(QFile::exists(installed));
 }

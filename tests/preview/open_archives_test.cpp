@@ -202,14 +202,17 @@ TEST(OpenArchives, InstallCopiesTheExtractedFileUnderItsOwnName)
     PreviewSeams seams;
     const QString folder = workDir() + "/installed";
     QDir().mkpath(folder);
-    gv::preview::PreviewWindow *prev = openFonts(seams, {familyZip()});
+    const QString archive = familyZip();
+    gv::preview::PreviewWindow *prev = openFonts(seams, {archive});
     prev->installFolderBox->setEditText(folder);
     prev->onInstallFontsClicked();
     EXPECT_EQ(readFile(folder + "/duo_glyph_test_bold.ttf"), readFile(testFont("duo_glyph_test_bold.ttf")));
     EXPECT_EQ(readFile(folder + "/duo_glyph_test_regular.ttf"), readFile(testFont("duo_glyph_test_regular.ttf")));
-    EXPECT_EQ(messageLines(prev).size(), 2);
-    EXPECT_TRUE(messageLines(prev)[0].startsWith("duo_glyph_test_bold.ttf installed as "))
-        << messageLines(prev)[0].toStdString();
+    // Each line names the archive and the file in it, not the extracted copy.
+    EXPECT_EQ(messageLines(prev),
+              (QStringList{
+                  archive + "/Duo/static/duo_glyph_test_bold.ttf installed as Duo Glyph Test Bold in folder " + folder,
+                  archive + "/Duo/static/duo_glyph_test_regular.ttf installed as Duo Glyph Test in folder " + folder}));
     // The installed copies stay when the extracted files go.
     prev->onRemoveFontsClicked();
     EXPECT_TRUE(QFileInfo::exists(folder + "/duo_glyph_test_bold.ttf"));

@@ -316,11 +316,16 @@ TEST(FaultsDuringInstall, InstallFolderRemovedMidwayRegistersNothingMissing)
     EXPECT_TRUE(installs::pathOfValue(second).isEmpty()) << "no record of a copy that could not be made";
     EXPECT_TRUE(prev->messagePane->toPlainText().contains(QStringLiteral("soak-02.ttf not installed as ")));
 
-    // Uninstall forgets the first entry, whose file went with the folder.
+    // The first entry's folder is gone, as a disk not mounted would be: its
+    // record stays until the folder is seen without the file.
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
-    EXPECT_TRUE(installs::pathOfValue(first).isEmpty());
+    const QString kept = installs::pathOfValue(first);
+    EXPECT_FALSE(kept.isEmpty());
     EXPECT_TRUE(fonts::loadedPaths().isEmpty());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(installs::isKnownGone(kept));
+    EXPECT_FALSE(installs::holdsRecordedFiles(folder));
 }
 
 namespace {
