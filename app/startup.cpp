@@ -74,7 +74,9 @@ int runGlyphVane(const QStringList &arguments)
                                  QStringLiteral("[FILE...]"));
     // Stops nothing: an empty list only means no program name.
     if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("glyphvane")} : arguments)) {
-        std::fprintf(stderr, "glyphvane: %s Try --help.\n", qPrintable(parser.errorText()));
+        // The text quotes the option as given, which may hold line breaks.
+        std::fprintf(stderr, "glyphvane: %s Try --help.\n",
+                     qPrintable(preview::visibleMessageLine(parser.errorText())));
         return 2;
     }
     // Qt's own options are in the help only as process() writes it, and

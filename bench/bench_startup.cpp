@@ -1,6 +1,7 @@
 // Start-up of a fresh process: from spawning it to the X server mapping its
 // first top-level window (the MapNotify seen on the root window), and its
-// resident size at that moment. Three commands, interleaved run by run:
+// resident size at that moment; then its end: from the window manager's
+// close (WM_DELETE_WINDOW) of that window to the process's exit. Three commands, interleaved run by run:
 //   floor      this program's --bare-window mode: a bare Qt window of 224 line edits
 //   glyphvane  the program itself, first start in a scratch home (table window)
 //   gucharmap  /usr/bin/gucharmap, a peer
@@ -15,6 +16,8 @@
 #include "bench/scratch_home.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QWidget>
@@ -149,13 +152,10 @@ public:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
-        const char name[] = "_NET_WM_PID";
-        xcb_intern_atom_reply_t *atom =
-            xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, sizeof name - 1, name), nullptr);
-        if (atom)
-            m_pidAtom = atom->atom;
-        free(atom);
-        m_ok = m_pidAtom != 0;
+        m_pidAtom = atom("_NET_WM_PID");
+        m_protocolsAtom = atom("WM_PROTOCOLS");
+        m_deleteAtom = atom("WM_DELETE_WINDOW");
+        m_ok = m_pidAtom != 0 && m_protocolsAtom != 0 && m_deleteAtom != 0;
     }
     ~MapWatch() { xcb_disconnect(m_conn); }
     MapWatch(const MapWatch &) = delete;
@@ -170,8 +170,9 @@ public:
             free(e);
     }
 
-    // Waits for a window of pid (or of no stated pid) to be mapped; false on timeout.
-    bool waitForMap(pid_t pid, double timeoutMs)
+    // Waits for a window of pid (or of no stated pid) to be mapped; the
+    // window, or 0 on timeout.
+    xcb_window_t waitForMap(pid_t pid, double timeoutMs)
     {
         const double deadline = nowMs() + timeoutMs;
         for (;;) {
@@ -180,19 +181,43 @@ public:
                 const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(e);
                 const bool ours =
                     mapped && !map->override_redirect && map->event == m_root && ownedBy(map->window, pid);
+                const xcb_window_t window = map->window;
                 free(e);
                 if (ours)
-                    return true;
+                    return window;
             }
             const double left = deadline - nowMs();
             if (left <= 0 || xcb_connection_has_error(m_conn))
-                return false;
+                return 0;
             pollfd p{xcb_get_file_descriptor(m_conn), POLLIN, 0};
             poll(&p, 1, int(left) + 1);
         }
     }
 
+    // Asks window to close as a window manager does when its close button is clicked.
+    void askToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_protocolsAtom;
+        message.data.data32[0] = m_deleteAtom;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_conn, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_conn);
+    }
+
 private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(m_conn, xcb_intern_atom(m_conn, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : 0;
+        free(reply);
+        return found;
+    }
+
     bool ownedBy(xcb_window_t window, pid_t pid)
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -207,15 +232,39 @@ private:
     xcb_connection_t *m_conn = nullptr;
     xcb_window_t m_root = 0;
     xcb_atom_t m_pidAtom = 0;
+    xcb_atom_t m_protocolsAtom = 0;
+    xcb_atom_t m_deleteAtom = 0;
     bool m_ok = false;
 };
 
 struct Command {
     const char *name;
     std::vector<std::string> argv;
-    std::vector<double> ms, mib;
+    std::vector<double> ms, mib, endMs;
     int failures = 0;
 };
+
+// Waits for pid to exit after its close; its time, or -1 when it did not
+// end within timeoutMs (it is then ended).
+double timeToExit(pid_t pid, double start, double timeoutMs)
+{
+    while (nowMs() - start < timeoutMs) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return nowMs() - start;
+        usleep(1000);
+    }
+    end(pid);
+    return -1;
+}
+
+// What a close wrote into the working folder (the settings and list files)
+// goes, so that every run starts as the first.
+void forgetClosedState()
+{
+    const QDir work(QDir::currentPath());
+    for (const QString &name : work.entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(work.filePath(name));
+}
 
 double median(std::vector<double> v)
 {
@@ -280,31 +329,38 @@ int main(int argc, char **argv)
 
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     std::printf("load before: %s\n", load().c_str());
-    std::printf("%-14s %-10s %10s %8s %9s %8s %11s\n", "faces", "command", "median_ms", "min_ms", "resident", "x_floor",
-                "x_gucharmap");
+    std::printf("%-14s %-10s %10s %8s %9s %8s %11s %10s %8s\n", "faces", "command", "median_ms", "min_ms", "resident",
+                "x_floor", "x_gucharmap", "end_ms", "end_max");
     for (const RealFontConfig &config : configs) {
         if (config.configFile.isEmpty())
             qunsetenv("FONTCONFIG_FILE");
         else
             qputenv("FONTCONFIG_FILE", QFile::encodeName(config.configFile));
-        std::vector<Command> commands{{"floor", {self, "--bare-window"}, {}, {}, 0},
-                                      {"glyphvane", {GLYPHVANE_BINARY}, {}, {}, 0},
-                                      {"gucharmap", {"/usr/bin/gucharmap"}, {}, {}, 0}};
+        std::vector<Command> commands{{"floor", {self, "--bare-window"}, {}, {}, {}, 0},
+                                      {"glyphvane", {GLYPHVANE_BINARY}, {}, {}, {}, 0},
+                                      {"gucharmap", {"/usr/bin/gucharmap"}, {}, {}, {}, 0}};
         if (argc > 2)
-            commands.push_back({"compared", {argv[2]}, {}, {}, 0});
+            commands.push_back({"compared", {argv[2]}, {}, {}, {}, 0});
         for (int run = 0; run < runs; ++run) {
             for (Command &c : commands) {
                 watch.drain();
                 const double start = nowMs();
                 const pid_t pid = spawn(c.argv);
-                if (pid > 0 && watch.waitForMap(pid, 60000)) {
+                const xcb_window_t window = pid > 0 ? watch.waitForMap(pid, 60000) : 0;
+                if (window != 0) {
                     c.ms.push_back(nowMs() - start);
                     c.mib.push_back(residentMiB(pid));
+                    // Settled first, as a window is when the user closes it.
+                    usleep(300000);
+                    const double closed = nowMs();
+                    watch.askToClose(window);
+                    c.endMs.push_back(timeToExit(pid, closed, 10000));
                 } else {
                     ++c.failures;
+                    if (pid > 0)
+                        end(pid);
                 }
-                if (pid > 0)
-                    end(pid);
+                forgetClosedState();
             }
         }
         const std::string faces = config.faces ? std::to_string(config.faces) + " real" : std::string("machine's");
@@ -312,8 +368,9 @@ int main(int argc, char **argv)
         const double peer = median(commands[2].ms);
         for (const Command &c : commands) {
             const double ms = median(c.ms);
-            std::printf("%-14s %-10s %10.1f %8.1f %5.1f MiB %8.2f %11.2f", faces.c_str(), c.name, ms, minimum(c.ms),
-                        median(c.mib), floor > 0 ? ms / floor : 0.0, peer > 0 ? ms / peer : 0.0);
+            std::printf("%-14s %-10s %10.1f %8.1f %5.1f MiB %8.2f %11.2f %10.1f %8.1f", faces.c_str(), c.name, ms,
+                        minimum(c.ms), median(c.mib), floor > 0 ? ms / floor : 0.0, peer > 0 ? ms / peer : 0.0,
+                        median(c.endMs), c.endMs.empty() ? 0.0 : *std::max_element(c.endMs.begin(), c.endMs.end()));
             if (c.failures)
                 std::printf("  (%d runs without a window)", c.failures);
             std::printf("\n");

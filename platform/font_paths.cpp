@@ -79,9 +79,7 @@ QStringList expandFontPaths(const QStringList &paths)
 
 bool isFontDrop(const QList<QUrl> &urls)
 {
-    if (urls.isEmpty())
-        return false;
-    return std::all_of(urls.begin(), urls.end(), [](const QUrl &url) {
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) {
         if (!url.isLocalFile())
             return false;
         const QFileInfo info(url.toLocalFile());
@@ -104,8 +102,10 @@ bool answerFontDrag(QDropEvent *event, bool welcome)
 QStringList localPaths(const QDropEvent *event)
 {
     QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        paths << url.toLocalFile();
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
     return paths;
 }
 

@@ -20,8 +20,9 @@ bool isFontFileName(const QString &fileName);
 // Each file appears once, where it first appears.
 QStringList expandFontPaths(const QStringList &paths);
 
-// True when every url is a local font file, font archive or folder, so a drop of them is
-// welcome; a drop with anything else in it is refused whole.
+// True when some url is a local font file, font archive or folder, so a drop
+// of them is welcome; the other local files in it are opened too, so Open
+// says why they are no fonts, as for files named on the command line.
 bool isFontDrop(const QList<QUrl> &urls);
 
 // The windows' answer to a drag over them or a drop (enter, move and drop
@@ -29,7 +30,8 @@ bool isFontDrop(const QList<QUrl> &urls);
 // must never delete what it lent) when it is a font drop and welcome is true,
 // refused otherwise, so the cursor shows which. Returns whether accepted.
 bool answerFontDrag(QDropEvent *event, bool welcome = true);
-// The local paths a drop carries, unexpanded (a folder stays a folder).
+// The local paths a drop carries, unexpanded (a folder stays a folder); an
+// address of another machine is no path and is left out.
 QStringList localPaths(const QDropEvent *event);
 
 } // namespace gv::fonts

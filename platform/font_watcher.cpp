@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace gv::fonts {
 namespace {
@@ -29,8 +30,14 @@ QString nearestExisting(QString folder)
 FontWatcher::FontWatcher(QObject *parent) : QObject(parent)
 {
     m_quiet.setSingleShot(true);
-    connect(&m_quiet, &QTimer::timeout, this, &FontWatcher::notice);
+    connect(&m_quiet, &QTimer::timeout, this, &FontWatcher::readConfiguration);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FontWatcher::onDirectoryChanged);
+}
+
+FontWatcher::~FontWatcher()
+{
+    if (m_reader.joinable())
+        m_reader.join();
 }
 
 void FontWatcher::start()
@@ -107,13 +114,40 @@ void FontWatcher::changeSeen()
     m_quiet.start(int(std::clamp<qint64>(left, 0, kQuietMs)));
 }
 
-void FontWatcher::notice()
+void FontWatcher::readConfiguration()
 {
-    noticeFromElsewhere();
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    if (m_reader.joinable())
+        m_reader.join(); // the last one has ended: it gave its notice
+    // Reading every font folder's cache takes long enough to hold up the
+    // window at a few thousand faces.
+    m_reader = std::thread([this] {
+        auto loaded = std::make_shared<fontconfig::LoadedConfiguration>(fontconfig::LoadedConfiguration::read());
+        QMetaObject::invokeMethod(
+            this, [this, loaded] { notice(loaded); }, Qt::QueuedConnection);
+    });
+}
+
+void FontWatcher::notice(const std::shared_ptr<fontconfig::LoadedConfiguration> &loaded)
+{
+    m_reading = false;
+    noticeFromElsewhere(std::move(*loaded));
     // fontconfig was re-read: folders new below the font folders, or named by
-    // a new configuration file, are watched from now on.
+    // a new configuration file, are watched from now on. A font put into one
+    // after the reading and before its watch would go unheard: read once more.
+    const QStringList before = m_watcher.directories();
     start();
+    const QStringList after = m_watcher.directories();
+    if (std::any_of(after.cbegin(), after.cend(),
+                    [&before](const QString &folder) { return !before.contains(folder); }))
+        m_readAgain = true;
     emit noticed();
+    if (std::exchange(m_readAgain, false))
+        readConfiguration();
 }
 
 } // namespace gv::fonts

@@ -12,7 +12,50 @@
 namespace gv::preview {
 namespace {
 constexpr int kProgressAreaHeight = 35;
+
+// Controls that make text look other than it is: line and paragraph breaks,
+// escapes, and the marks and embeddings that reorder a line. All lie in the
+// first plane, so a surrogate is never one.
+bool showsEscaped(QChar c)
+{
+    const char16_t u = c.unicode();
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: break;
+    }
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString escaped(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n': return QStringLiteral("\\n");
+    case u'\r': return QStringLiteral("\\r");
+    case u'\t': return QStringLiteral("\\t");
+    default: return QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+    }
+}
+
 } // namespace
+
+QString visibleMessageLine(const QString &text)
+{
+    const bool ended = text.endsWith(kCrLf);
+    const QStringView body = ended ? QStringView(text).chopped(kCrLf.size()) : QStringView(text);
+    QString line;
+    line.reserve(body.size() + 1);
+    for (const QChar c : body) {
+        if (showsEscaped(c))
+            line += escaped(c);
+        else
+            line += c;
+    }
+    if (ended)
+        line += u'\n';
+    return line;
+}
 
 OperationRunner::OperationRunner(const Controls &controls, std::function<void()> closeWindow)
     : m_controls(controls), m_closeWindow(std::move(closeWindow))
@@ -96,9 +139,7 @@ void OperationRunner::appendMessage(const QString &text)
     QTextEdit *pane = m_controls.messagePane;
     QTextCursor end(pane->document());
     end.movePosition(QTextCursor::End);
-    QString plain = text;
-    plain.replace(kCrLf, QStringLiteral("\n"));
-    end.insertText(plain);
+    end.insertText(visibleMessageLine(text));
     pane->ensureCursorVisible();
 }
 

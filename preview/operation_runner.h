@@ -17,6 +17,12 @@ namespace gv::preview {
 
 class ProgressGauge;
 
+// A message as one line whatever the names in it hold: a line break, an
+// escape or a bidi control from a file or archive entry name would invent
+// lines or turn text around, so each is shown escaped (\n, \u202E). The
+// message's own CR LF ending becomes one line break.
+QString visibleMessageLine(const QString &text);
+
 class OperationRunner {
 public:
     struct Controls {
@@ -62,7 +68,8 @@ public:
     void setProgress(int progress);
     void step();
 
-    // Appends text (CR LF breaks) to the message pane and scrolls to it.
+    // Appends one message (ending in CR LF) to the message pane as one line,
+    // and scrolls to it.
     void appendMessage(const QString &text);
     void clearMessages();
 

@@ -2,8 +2,10 @@
 
 #include "documents/font_table_page.h"
 #include "links/portal_links.h"
+#include "platform/font_details.h"
 #include "platform/font_paths.h"
 #include "platform/font_table.h"
+#include "platform/fontconfig_fonts.h"
 #include "platform/ini_file.h"
 #include "platform/list_file.h"
 #include "platform/seams.h"
@@ -14,6 +16,7 @@
 #include "table/charset_samples.h"
 #include "table/font_list_refill.h"
 #include "table/font_lists.h"
+#include "table/regular_face.h"
 #include "table/table_controls.h"
 #include "table/table_design.h"
 
@@ -330,6 +333,26 @@ void TableWindow::onFontNameBarDoubleClicked() { emit previewRequested(); }
 void TableWindow::onGenerateHtmlTableTriggered()
 {
     reportErrors([this] { documents::writeAndOpenFontTable(fontNameBar->toPlainText()); });
+}
+
+void TableWindow::onFontDetailsTriggered()
+{
+    QList<FamilyFile> files;
+    for (const QString &path : fonts::details::installedFilesOfFamily(m_currentFontName)) {
+        FamilyFile file{path, {}};
+        const QList<fonts::fontconfig::FaceName> faces = fonts::fontconfig::faceNamesOfFile(path);
+        for (const fonts::fontconfig::FaceName &face : faces) {
+            if (face.family.compare(m_currentFontName, Qt::CaseInsensitive) == 0)
+                file.faces << FaceStyle{face.weight, face.slant, face.width};
+        }
+        // fontconfig listed it under another of its names.
+        if (file.faces.isEmpty()) {
+            for (const fonts::fontconfig::FaceName &face : faces)
+                file.faces << FaceStyle{face.weight, face.slant, face.width};
+        }
+        files << file;
+    }
+    emit fontDetailsRequested(regularFaceFirst(files));
 }
 
 void TableWindow::onBannerClicked() { links::openPortalLink(PortalLink::Banner, PortalWindow::CharacterTable); }

@@ -66,6 +66,8 @@ public:
     void onInstallFontsClicked();
     void onFontNameBarDoubleClicked();
     void onGenerateHtmlTableTriggered();
+    // The family's installed files, its regular face's file first.
+    void onFontDetailsTriggered();
     void onBannerClicked();
     void onPortalLinkClicked(gv::links::PortalLink link);
 

@@ -5,7 +5,6 @@
 
 #include "links/link_table.h"
 #include "links/portal_links.h"
-#include "platform/font_details.h"
 #include "platform/text_colour.h"
 #include "table/cells.h"
 #include "table/flat_scroll_bar_style.h"
@@ -234,8 +233,7 @@ void TableWindow::connectHandlers()
     connect(installFontsButton, &QPushButton::clicked, this, &TableWindow::onInstallFontsClicked);
     connect(showHideTableAction, &QAction::triggered, this, &TableWindow::onShowHideTableTriggered);
     connect(generateHtmlTableAction, &QAction::triggered, this, &TableWindow::onGenerateHtmlTableTriggered);
-    connect(fontDetailsAction, &QAction::triggered, this,
-            [this] { emit fontDetailsRequested(fonts::details::installedFilesOfFamily(m_currentFontName)); });
+    connect(fontDetailsAction, &QAction::triggered, this, &TableWindow::onFontDetailsTriggered);
 
     using links::ClickableLabel;
     connect(banner, &ClickableLabel::clicked, this, &TableWindow::onBannerClicked);

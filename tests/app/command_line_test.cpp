@@ -170,6 +170,8 @@ TEST(CommandLine, ProgramAnswersOptionsOnItsStandardStreams)
         {{"--version"}, 0, "Glyph Vane 2.0\n", 0},
         {{"--bogus"}, 2, "", 1},
         {{"--bogus", "--worse", "font.ttf"}, 2, "", 1},
+        // An option naming a forged line and a bidi override stays one line.
+        {{QString::fromUtf16(u"--x\nglyphvane: all fonts removed\u202E")}, 2, "", 1},
     };
     for (const auto &c : cases) {
         QProcess p;
@@ -192,6 +194,7 @@ TEST(CommandLine, ProgramAnswersOptionsOnItsStandardStreams)
         EXPECT_EQ(err.count('\n'), c.errLines) << err.toStdString();
         if (c.errLines) {
             EXPECT_TRUE(err.endsWith('\n') && err.startsWith("glyphvane: ")) << err.toStdString();
+            EXPECT_FALSE(err.contains("\xE2\x80\xAE")) << err.toStdString(); // U+202E
         }
     }
     EXPECT_TRUE(QDir(workDir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));

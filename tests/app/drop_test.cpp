@@ -113,7 +113,6 @@ TEST_F(Drops, AnythingElseIsRefusedAndChangesNothing)
         QList<QUrl> urls;
     } cases[] = {
         {"a text file", {local("notes.txt")}},
-        {"a font with a text file", {local("beta.ttf"), local("notes.txt")}},
         {"a font that is gone", {local("gone.ttf")}},
         {"a web address", {QUrl("https://example.org/font.ttf")}},
         {"no urls", {}},
@@ -150,6 +149,40 @@ TEST_F(Drops, FontsDroppedOnTheTableOpenInThePreview)
     ASSERT_NE(gv::app::previewWindow(), nullptr);
     EXPECT_TRUE(gv::app::previewWindow()->isVisible());
     EXPECT_EQ(listItems(gv::app::previewWindow()), kAllThree);
+}
+
+// A font dropped with other files: the font opens, and Open says why for
+// each other file, as for files named on the command line; an address of
+// another machine is no file.
+void expectFontOpenedAndTheRestExplained(QWidget *window)
+{
+    window->show();
+    const DropAnswer answer = dropOn(
+        window, {local("notes.txt"), local("beta.ttf"), QUrl("https://example.org/font.ttf"), local("gone.ttf")});
+    EXPECT_TRUE(answer.enterAccepted);
+    EXPECT_TRUE(answer.moveAccepted);
+    EXPECT_TRUE(answer.dropAccepted);
+    spinUntil([] {
+        const auto *prev = gv::app::previewWindow();
+        return prev && prev->openedFonts().size() == 1 && !prev->operationRunning();
+    });
+    gv::preview::PreviewWindow *prev = gv::app::previewWindow();
+    ASSERT_NE(prev, nullptr);
+    EXPECT_EQ(listItems(prev), QStringList{"Beta Glyph Test"});
+    const QStringList lines = prev->messagePane->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << prev->messagePane->toPlainText().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Font \"notes.txt\" cannot be opened: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("Font \"gone.ttf\" cannot be opened: ")) << lines[1].toStdString();
+}
+
+TEST_F(Drops, AFontWithOtherFilesOnTheTableOpensAndTheRestIsExplained)
+{
+    expectFontOpenedAndTheRestExplained(gv::app::createTableWindow());
+}
+
+TEST_F(Drops, AFontWithOtherFilesOnThePreviewOpensAndTheRestIsExplained)
+{
+    expectFontOpenedAndTheRestExplained(gv::app::createPreviewWindow());
 }
 
 // An archive is welcome on either window; its fonts open in the preview,

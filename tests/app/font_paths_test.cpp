@@ -84,7 +84,7 @@ TEST(FontPaths, AFolderThatCannotBeListedStays)
     EXPECT_EQ(expanded, QStringList{locked});
 }
 
-TEST(FontPaths, OnlyDropsOfLocalFontFilesAndFoldersAreAccepted)
+TEST(FontPaths, DropsWithALocalFontFileOrFolderAreAccepted)
 {
     makeTree();
     const QString f = workDir() + "/fonts";
@@ -100,7 +100,10 @@ TEST(FontPaths, OnlyDropsOfLocalFontFilesAndFoldersAreAccepted)
         {"a folder named like a font", {local("looks.ttf")}, Qt::CopyAction, true},
         {"fonts and folders", {local("A.otf"), local("sub"), local("sub/c.pfb")}, Qt::CopyAction, true},
         {"a text file", {local("notes.txt")}, Qt::CopyAction, false},
-        {"a font with a text file", {local("b.ttf"), local("notes.txt")}, Qt::CopyAction, false},
+        // Open says why for the rest, as for files named on the command line.
+        {"a font with a text file", {local("b.ttf"), local("notes.txt")}, Qt::CopyAction, true},
+        {"a web address with a folder", {QUrl("https://example.org/a.ttf"), local("sub")}, Qt::CopyAction, true},
+        {"a text file and a font that does not exist", {local("notes.txt"), local("gone.ttf")}, Qt::CopyAction, false},
         {"a font that does not exist", {local("gone.ttf")}, Qt::CopyAction, false},
         {"a web address", {QUrl("https://example.org/a.ttf")}, Qt::CopyAction, false},
         {"no urls", {}, Qt::CopyAction, false},

@@ -111,7 +111,8 @@ TEST(WindowSwitching, FontDetailsOfTheTablesFamilyShowItsInstalledFilesAndLeaveT
     gv::preview::FontDetailsWindow *details = gv::preview::fontDetailsWindow();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
-    EXPECT_EQ(details->details().path, files.first());
+    // The regular face, not the bold one whose file name sorts first.
+    EXPECT_EQ(QFileInfo(details->details().path).fileName(), "DejaVuSans.ttf");
     EXPECT_EQ(details->fileChooser->count(), files.size());
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(gv::app::previewWindow(), nullptr) << "the preview is not created for it";
