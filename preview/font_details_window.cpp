@@ -128,7 +128,7 @@ FontDetailsWindow::FontDetailsWindow() : QWidget(nullptr, Qt::Window)
     auto *offerRow = new QHBoxLayout(sampleOffer);
     offerRow->setContentsMargins(0, 0, 0, 0);
     auto *offerText = new QLabel(QStringLiteral("The sample text has no character of this font."), sampleOffer);
-    ownSampleButton = new QPushButton(sampleOffer);
+    ownSampleButton = new QPushButton(QStringLiteral("Use the Font's Own Sample"), sampleOffer);
     ownSampleButton->setObjectName(QStringLiteral("ownSampleButton"));
     offerRow->addWidget(offerText);
     offerRow->addWidget(ownSampleButton);
@@ -352,9 +352,11 @@ void FontDetailsWindow::appendLines(const QList<DetailLine> &lines)
     if (lines.isEmpty())
         return;
     m_lines += lines;
-    // Appended where the text ends, wherever the reader has scrolled to.
+    // Appended where the text ends, wherever the reader has scrolled to, in
+    // a paragraph of its own: inserted HTML would run on from the last line.
     QTextCursor end(detailsView->document());
     end.movePosition(QTextCursor::End);
+    end.insertBlock();
     end.insertHtml(detailsHtml(lines));
 }
 
@@ -423,9 +425,8 @@ void FontDetailsWindow::redrawSamples()
 void FontDetailsWindow::showOffer(const QString &offeredSample)
 {
     m_offeredSample = offeredSample;
-    // "&" would mark a shortcut key in a button's caption.
-    ownSampleButton->setText(
-        QStringLiteral("Show \u201C%1\u201D").arg(shortened(offeredSample, 40).replace(u'&', QStringLiteral("&&"))));
+    // The caption is in the window's font, which may well lack the sample's script.
+    ownSampleButton->setToolTip(shortened(offeredSample, fonts::details::kNameLimit));
     sampleOffer->setVisible(!offeredSample.isEmpty());
 }
 
@@ -474,10 +475,12 @@ void FontDetailsWindow::addAxisSliders(QVBoxLayout *layout)
     const auto &face = m_details.faces.first();
     instanceChooser = new QComboBox(positionGroup);
     instanceChooser->setObjectName(QStringLiteral("instanceChooser"));
-    instanceChooser->setPlaceholderText(QStringLiteral("(none at this position)"));
     instanceChooser->addItem(QStringLiteral("Default"));
     for (const auto &instance : face.instances)
         instanceChooser->addItem(shortened(instance.name, kTitleLimit));
+    // Shown when the sliders are where no instance is; with it set, the box starts at none.
+    instanceChooser->setPlaceholderText(QStringLiteral("(none at this position)"));
+    instanceChooser->setCurrentIndex(0);
     auto *chooserRow = new QHBoxLayout;
     chooserRow->addWidget(new QLabel(QStringLiteral("Named instance"), positionGroup));
     chooserRow->addWidget(instanceChooser, 1);

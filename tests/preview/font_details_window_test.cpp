@@ -186,6 +186,7 @@ TEST(FontDetailsWindow, DrawsEachFaceOfACollectionAndEachNamedInstanceAndItsSlid
     EXPECT_EQ(window->axisPosition(), (QList<double>{400, 100}));
 
     const QImage atDefault = shownImage(window->positionSample);
+    EXPECT_EQ(window->instanceChooser->currentText(), "Default");
     window->instanceChooser->setCurrentIndex(3);
     EXPECT_EQ(window->axisPosition(), (QList<double>{900, 125}));
     EXPECT_EQ(shownImage(window->positionSample),
@@ -324,7 +325,10 @@ TEST(FontDetailsWindow, ReadsAThousandFacesOrAxesOnAWorkerAndTheAxesScroll)
     EXPECT_TRUE(text.contains("Format: TrueType collection of 1000 faces\n"));
     EXPECT_TRUE(text.contains("\nFace 1 of 1000\n"));
     EXPECT_TRUE(text.contains("\nFace 1000 of 1000\n"));
-    EXPECT_EQ(window->detailsView->toPlainText().count("Full name: Many Faces Glyph Test Regular"), 1000);
+    EXPECT_EQ(window->detailsView->toPlainText().count("\nFull name: Many Faces Glyph Test Regular\n"), 1000);
+    EXPECT_EQ(window->detailsView->toPlainText().split(u'\n', Qt::SkipEmptyParts),
+              text.split(u'\n', Qt::SkipEmptyParts))
+        << "each line its own, as it came";
     EXPECT_EQ(sampleImages(window), 100) << "the first hundred faces drawn";
 
     window = whenRead(showFontDetails({testFont("details/many_axes_glyph_test.ttf")}, "ABC"));
@@ -410,7 +414,7 @@ TEST(FontDetailsWindow, OffersTheFontsOwnSampleWhenTheTextIsAllBoxes)
     ASSERT_TRUE(window->sampleOffer->isVisibleTo(window));
     const QImage boxes = shownImage(window->positionSample);
     EXPECT_FALSE(boxes.isNull());
-    EXPECT_EQ(window->ownSampleButton->text(), "Show \u201CThe quick brown fox jumps over the lazy \u2026\u201D");
+    EXPECT_EQ(window->ownSampleButton->toolTip(), "The quick brown fox jumps over the lazy dog");
     window->ownSampleButton->click();
     EXPECT_EQ(window->sampleText(), "The quick brown fox jumps over the lazy dog");
     EXPECT_FALSE(window->sampleOffer->isVisibleTo(window));
@@ -476,10 +480,12 @@ TEST(FontDetailsScreenshot, VariableFontOverThePreview)
     prev->fontDetailsAction->trigger();
     FontDetailsWindow *window = fontDetailsWindow();
     ASSERT_NE(window, nullptr);
+    whenRead(window);
     window->move(prev->x() + 300, 40);
     window->instanceChooser->setCurrentIndex(3);
     window->axisSliders[0]->setValue(6500);
     window->languagesButton->click();
+    whenRead(window);
     QTest::qWait(800);
     QDir().mkpath(dir);
     EXPECT_EQ(QProcess::execute("import", {"-window", "root", dir + "/font-details-variable.png"}), 0);
