@@ -13,6 +13,7 @@
 #include <fontconfig/fcfreetype.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -99,11 +100,13 @@ using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
 // fontconfig names a face whose names it cannot read after its file, so a
 // damaged file would pass for a family of its own; FreeType has the last
-// word: the first face must open with glyphs and a family name, and its
-// first mapped glyph must load.
+// word: the first face must open with glyphs and a family name (or, as
+// fc-scan and hb-view take it, no name table at all), and its first mapped
+// glyph must load.
 bool isDrawable(FT_Face face)
 {
-    if (face->num_glyphs <= 0 || !face->family_name || !*face->family_name)
+    const bool named = face->family_name && *face->family_name;
+    if (face->num_glyphs <= 0 || (!named && !(FT_IS_SFNT(face) && FT_Get_Sfnt_Name_Count(face) == 0)))
         return false;
     FT_UInt glyph = 0;
     FT_Get_First_Char(face, &glyph);

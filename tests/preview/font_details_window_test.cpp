@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -458,6 +459,24 @@ TEST(FontDetailsWindow, ClosesWhenThePreviewRemovesItsFont)
     prev->onDeleteFontTriggered();
     EXPECT_FALSE(QFileInfo::exists(shown));
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(seams.errors.isEmpty());
+}
+
+// fc-scan and hb-view take a font without a name table; fontconfig names its
+// family after the file, and so does the preview.
+TEST(FontDetailsWindow, AFontWithoutANameTableOpensAndShowsItsDetails)
+{
+    PreviewSeams seams;
+    PreviewWindow *prev = openFonts(seams, {"details/no_names_glyph_test.ttf"});
+    ASSERT_EQ(prev->fontList->count(), 1) << prev->messagePane->toPlainText().toStdString();
+    EXPECT_EQ(prev->openedFonts().at(0).family, "no_names_glyph_test");
+    EXPECT_TRUE(QFontDatabase::families().contains("no_names_glyph_test")) << "the preview draws in it";
+    prev->fontList->setCurrentRow(0);
+    prev->fontDetailsAction->trigger();
+    FontDetailsWindow *window = whenRead(fontDetailsWindow());
+    EXPECT_EQ(window->windowTitle(), "Font Details - no_names_glyph_test.ttf");
+    EXPECT_TRUE(window->plainText().contains("Glyphs: 192\n"));
+    EXPECT_EQ(sampleImages(window), 1);
     EXPECT_TRUE(seams.errors.isEmpty());
 }
 
