@@ -236,7 +236,8 @@ void FontDetailsWindow::showFile(int index)
     if (!entry.licenceFile.isEmpty())
         m_origin.licenceText = fonts::details::licenceFileText(entry.licenceFile);
     showTitle();
-    detailsView->setHtml(detailsHtml(fileLines(m_details, m_origin)));
+    m_lines = fileLines(m_details, m_origin);
+    detailsView->setHtml(detailsHtml(m_lines));
     languagesButton->setEnabled(false);
     showPosition();
     startReading();
