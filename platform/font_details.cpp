@@ -976,7 +976,7 @@ QString ownSampleText(const QString &path, int faceIndex, const QString &nameSam
         return nameSample;
     const QStringList languages = languageTagsOfFace(path, faceIndex);
     for (const LanguageSample &sample : kLanguageSamples) {
-        const QString text = QString::fromUtf8(sample.text);
+        QString text = QString::fromUtf8(sample.text);
         if (namesLanguage(languages, QString::fromLatin1(sample.language)) && hasWhole(text))
             return text;
     }

@@ -409,7 +409,7 @@ void FontDetailsWindow::addSamples(const QList<FaceDetails> &faces)
 
 void FontDetailsWindow::redrawSamples()
 {
-    if (!samplesArea->widget())
+    if (!samplesArea || !samplesArea->widget())
         return;
     const fonts::details::SampleStyle style = sampleStyle();
     for (QLabel *image : samplesArea->widget()->findChildren<QLabel *>()) {
