@@ -25,6 +25,7 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -694,6 +695,16 @@ void FontDetailsWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         reportErrors([this] { redrawSamples(); });
+}
+
+void FontDetailsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Moved to a screen of another pixel ratio, the samples are drawn for it.
+    if (!m_watchingScreen && windowHandle()) {
+        m_watchingScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { reportErrors([this] { redrawSamples(); }); });
+    }
 }
 
 void FontDetailsWindow::closeEvent(QCloseEvent *event)

@@ -79,6 +79,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -126,6 +127,7 @@ private:
     quint64 m_generation = 0; // of the file shown; later answers of an earlier one are dropped
     bool m_readingFaces = false;
     bool m_readingLanguages = false;
+    bool m_watchingScreen = false;
 };
 
 // The one details window, created on first use, shown and raised, for
