@@ -38,6 +38,14 @@
 #include <cstring>
 
 namespace {
+// The window reads on a worker: shown once every face has come.
+gv::preview::FontDetailsWindow *whenRead(gv::preview::FontDetailsWindow *window)
+{
+    while (window->isReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    return window;
+}
 
 const QString kSample = QStringLiteral("The quick brown fox 0123 \u6F22\u5B57\u304B\u306A\uD55C\uAE00");
 
@@ -113,8 +121,7 @@ int firstShowOnce(int argc, char **argv, bool window, const QString &font)
     QElapsedTimer timer;
     timer.start();
     if (window) {
-        gv::preview::FontDetailsWindow *details = gv::preview::showFontDetails({font}, kSample);
-        QApplication::processEvents();
+        gv::preview::FontDetailsWindow *details = whenRead(gv::preview::showFontDetails({font}, kSample));
         details->repaint();
         if (details->details().faces.isEmpty())
             return 1;
@@ -173,8 +180,7 @@ void FirstShow(benchmark::State &state, const char *self, const QString &font)
 void ShowAgain(benchmark::State &state, const QString &font)
 {
     for (auto _ : state) {
-        gv::preview::FontDetailsWindow *window = gv::preview::showFontDetails({font}, kSample);
-        QApplication::processEvents();
+        gv::preview::FontDetailsWindow *window = whenRead(gv::preview::showFontDetails({font}, kSample));
         window->repaint();
     }
 }
@@ -182,8 +188,7 @@ void ShowAgain(benchmark::State &state, const QString &font)
 // One slider step, redrawn and painted.
 void SliderStep(benchmark::State &state)
 {
-    gv::preview::FontDetailsWindow *window = gv::preview::showFontDetails({variableFont()}, kSample);
-    QApplication::processEvents();
+    gv::preview::FontDetailsWindow *window = whenRead(gv::preview::showFontDetails({variableFont()}, kSample));
     if (window->axisSliders.isEmpty()) {
         state.SkipWithError("the variable test font has no axes");
         return;
@@ -199,8 +204,7 @@ void SliderStep(benchmark::State &state)
 // One feature box turned on or off on the large font, redrawn and painted.
 void FeatureToggle(benchmark::State &state, const QString &font)
 {
-    gv::preview::FontDetailsWindow *window = gv::preview::showFontDetails({font}, kSample);
-    QApplication::processEvents();
+    gv::preview::FontDetailsWindow *window = whenRead(gv::preview::showFontDetails({font}, kSample));
     if (window->featureBoxes.isEmpty()) {
         state.SkipWithError("the font has no OpenType features");
         return;

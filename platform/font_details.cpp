@@ -1,5 +1,6 @@
 #include "platform/font_details.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -171,12 +172,12 @@ QList<RawName> rawNames(FT_Face face)
 
 QString shortName(const QList<RawName> &records, int nameId, const QLocale &locale)
 {
-    return plainText(pickName(records, nameId, locale), kNameLimit);
+    return plainText(pickName(records, nameId, locale), kWholeText);
 }
 
 QString longText(const QList<RawName> &records, int nameId, const QLocale &locale)
 {
-    return plainText(pickName(records, nameId, locale), kLongTextLimit, true);
+    return plainText(pickName(records, nameId, locale), kWholeText, true);
 }
 
 FaceNames faceNames(const QList<RawName> &records, const QLocale &locale)
@@ -289,7 +290,7 @@ void readVariations(FT_Library library, FT_Face face, const QList<RawName> &reco
         const FT_Var_Axis &axis = mm->axis[a];
         QString name = shortName(records, int(axis.strid), locale);
         if (name.isEmpty() && axis.name)
-            name = plainText(QString::fromLatin1(axis.name), kNameLimit);
+            name = plainText(QString::fromLatin1(axis.name), kWholeText);
         details.axes.append(VariationAxis{tagText(axis.tag), name, fromFixed(axis.minimum), fromFixed(axis.def),
                                           fromFixed(axis.maximum)});
     }
@@ -339,7 +340,7 @@ bool isHiddenControl(char32_t c)
            c == 0xFFFE || c == 0xFFFF;
 }
 
-// Copies a glyph's bitmap onto image at (x, y), darkest wins.
+// Adds a glyph's coverage to image at (x, y), the most covered wins.
 void blit(QImage &image, const FT_Bitmap &bitmap, int left, int top)
 {
     for (int row = 0; row < int(bitmap.rows); ++row) {
@@ -359,7 +360,7 @@ void blit(QImage &image, const FT_Bitmap &bitmap, int left, int top)
             case FT_PIXEL_MODE_BGRA: coverage = source[col * 4 + 3]; break;
             default: break;
             }
-            target[x] = uchar(std::min(int(target[x]), 255 - coverage));
+            target[x] = uchar(std::max(int(target[x]), coverage));
         }
     }
 }
@@ -503,22 +504,40 @@ QStringList embeddingInWords(std::uint16_t fsType)
     return words;
 }
 
-bool isOfferedLink(const QString &address)
+QString offeredLink(const QString &address)
 {
     if (address.isEmpty() || address != address.trimmed())
-        return false;
+        return {};
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
-        return false;
+        return {};
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return url.path().contains(u'@');
-    return false;
+        return url.host().isEmpty() ? QString() : address;
+    if (scheme == QLatin1String("mailto")) {
+        // One address, nothing a mail program could read as a parameter.
+        static const QRegularExpression bare(
+            QStringLiteral(R"(^[^\s@?&%,;:<>"'()\[\]\\/]+@[^\s@?&%,;:<>"'()\[\]\\/]+$)"));
+        const QString to = url.path(QUrl::FullyDecoded);
+        return bare.match(to).hasMatch() ? QStringLiteral("mailto:") + to : QString();
+    }
+    return {};
 }
 
+bool isOfferedLink(const QString &address) { return !offeredLink(address).isEmpty(); }
+
 FileDetails readFontDetails(const QString &path, const QLocale &locale)
+{
+    QList<FaceDetails> faces;
+    FileDetails file = readFontDetails(path, locale, [&faces](const FileDetails &, QList<FaceDetails> read) {
+        faces += std::move(read);
+        return true;
+    });
+    file.faces = std::move(faces);
+    return file;
+}
+
+FileDetails readFontDetails(const QString &path, const QLocale &locale, const FacesRead &onFaces, int batchMilliseconds)
 {
     FileDetails file;
     file.path = path;
@@ -538,20 +557,32 @@ FileDetails readFontDetails(const QString &path, const QLocale &locale)
     }
     const int faceCount = int(std::clamp<FT_Long>(first.face->num_faces, 1, kMaxFaces));
     const HarfBuzzBlob blob(path);
-    file.faces.append(readFace(library.handle, first.face, blob.handle, 0, locale));
+    QList<FaceDetails> batch{readFace(library.handle, first.face, blob.handle, 0, locale)};
+    const QString format = batch.first().format;
+    if (first.face->num_faces > 1)
+        file.format = QStringLiteral("%1 collection of %2 faces").arg(format).arg(first.face->num_faces);
+    else if (!batch.first().axes.isEmpty())
+        file.format = QStringLiteral("%1, variable").arg(format);
+    else
+        file.format = format;
+    file.faceCount = faceCount;
+    if (!onFaces(file, std::exchange(batch, {})))
+        return file;
+    QElapsedTimer batchTime;
+    batchTime.start();
     for (int index = 1; index < faceCount; ++index) {
         const OpenFace face(library.handle, path, index);
         if (!face.face)
             break;
-        file.faces.append(readFace(library.handle, face.face, blob.handle, index, locale));
+        batch.append(readFace(library.handle, face.face, blob.handle, index, locale));
+        if (batchTime.elapsed() >= batchMilliseconds) {
+            if (!onFaces(file, std::exchange(batch, {})))
+                return file;
+            batchTime.restart();
+        }
     }
-    const QString &format = file.faces.first().format;
-    if (first.face->num_faces > 1)
-        file.format = QStringLiteral("%1 collection of %2 faces").arg(format).arg(first.face->num_faces);
-    else if (!file.faces.first().axes.isEmpty())
-        file.format = QStringLiteral("%1, variable").arg(format);
-    else
-        file.format = format;
+    if (!batch.isEmpty())
+        onFaces(file, std::move(batch));
     return file;
 }
 
@@ -722,15 +753,115 @@ QList<FeatureSetting> changedFeatures(const QList<OpenTypeFeature> &features, co
     return changed;
 }
 
+namespace {
+
+using HarfBuzzFont = std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)>;
+
+// Every character of text but spaces and controls, each once.
+QList<char32_t> shownCharacters(const QString &text)
+{
+    QList<char32_t> characters;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isSpace(c) && QChar::category(c) != QChar::Other_Control &&
+            QChar::category(c) != QChar::Other_Format && !characters.contains(c))
+            characters.append(c);
+        if (characters.size() >= kMaxSampleCharacters)
+            break;
+    }
+    return characters;
+}
+
+// How many of characters the face has, as the shaper looks them up.
+int charactersOfFace(FT_Face face, const QList<char32_t> &characters)
+{
+    const HarfBuzzFont font(hb_ft_font_create_referenced(face), hb_font_destroy);
+    int found = 0;
+    for (const char32_t c : characters) {
+        hb_codepoint_t glyph = 0;
+        if (hb_font_get_nominal_glyph(font.get(), c, &glyph) && glyph != 0)
+            ++found;
+    }
+    return found;
+}
+
+// A line in each of the languages fontconfig names, for a face that has no
+// sample of its own and lacks the user's text; the first one the face has
+// whole is offered.
+struct LanguageSample {
+    const char *language; // fontconfig's tag, or its first part
+    const char *text;
+};
+constexpr LanguageSample kLanguageSamples[] = {
+    {"en", "The quick brown fox jumps over the lazy dog"},
+    {"ru", "Съешь же ещё этих мягких французских булок"},
+    {"el", "Γαζέες καὶ μυρτιὲς δὲν θὰ βρῶ πιὰ στὸ χρυσαφὶ ξέφωτο"},
+    {"ar", "نص حكيم له سر قاطع وذو شأن عظيم"},
+    {"fa", "سلام دنیا"},
+    {"he", "שלום עולם"},
+    {"hy", "Բարեւ աշխարհ"},
+    {"ka", "გამარჯობა მსოფლიო"},
+    {"th", "สวัสดีชาวโลก"},
+    {"lo", "ສະບາຍດີ"},
+    {"km", "សួស្តី​ពិភពលោក"},
+    {"my", "မင်္ဂလာပါ"},
+    {"hi", "नमस्ते दुनिया"},
+    {"bn", "হ্যালো বিশ্ব"},
+    {"pa", "ਸਤਿ ਸ੍ਰੀ ਅਕਾਲ"},
+    {"gu", "નમસ્તે દુનિયા"},
+    {"or", "ନମସ୍କାର"},
+    {"ta", "வணக்கம் உலகம்"},
+    {"te", "హలో ప్రపంచం"},
+    {"kn", "ನಮಸ್ಕಾರ ಪ್ರಪಂಚ"},
+    {"ml", "നമസ്കാരം ലോകം"},
+    {"si", "ආයුබෝවන්"},
+    {"bo", "བཀྲ་ཤིས་བདེ་ལེགས།"},
+    {"am", "ሰላም ለዓለም"},
+    {"chr", "ᎣᏏᏲ ᎡᎶᎯ"},
+    {"ja", "いろはにほへと 色は匂へど"},
+    {"ko", "안녕하세요 세계"},
+    {"zh-cn", "你好，世界"},
+    {"zh-tw", "你好，世界"},
+    {"zh-hk", "你好，世界"},
+    {"mn-mn", "Сайн байна уу"},
+};
+
+bool namesLanguage(const QStringList &tags, const QString &language)
+{
+    return std::any_of(tags.begin(), tags.end(),
+                       [&](const QString &tag) { return tag == language || tag.startsWith(language + u'-'); });
+}
+
+// Letters the face has, in the order of its character map.
+QString lettersOfFace(FT_Face face)
+{
+    constexpr int kLetters = 24;
+    QString letters;
+    int count = 0;
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0 && count < kLetters;
+         c = FT_Get_Next_Char(face, c, &glyph)) {
+        if (c <= 0x10FFFF && QChar::isLetter(char32_t(c))) {
+            letters += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+            ++count;
+        }
+    }
+    return letters;
+}
+
+} // namespace
+
 QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
-                  const QList<double> &axisPosition, const QList<FeatureSetting> &features)
+                  const QList<double> &axisPosition, const QList<FeatureSetting> &features, const SampleStyle &style)
 {
     const FreeTypeLibrary library;
     const OpenFace opened(library.handle, path, faceIndex);
     FT_Face face = opened.face;
     if (!face)
         return {};
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0 && (face->num_fixed_sizes == 0 || FT_Select_Size(face, 0)))
+    const qreal ratio = std::clamp<qreal>(style.devicePixelRatio, 1, 8);
+    const int devicePixels = std::max(1, int(std::lround(pixelSize * ratio)));
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(devicePixels)) != 0 &&
+        (face->num_fixed_sizes == 0 || FT_Select_Size(face, 0)))
         return {};
     if (!axisPosition.isEmpty() && FT_HAS_MULTIPLE_MASTERS(face)) {
         std::vector<FT_Fixed> coords;
@@ -740,8 +871,7 @@ QImage drawSample(const QString &path, int faceIndex, const QString &text, int p
     }
     const FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_COLOR;
     // Made after the size and the axes are set: HarfBuzz takes both from the face.
-    const std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)> font(hb_ft_font_create_referenced(face),
-                                                                      hb_font_destroy);
+    const HarfBuzzFont font(hb_ft_font_create_referenced(face), hb_font_destroy);
     hb_ft_font_set_load_flags(font.get(), loadFlags);
     const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
     QList<uint> characters = text.toUcs4();
@@ -760,34 +890,97 @@ QImage drawSample(const QString &path, int faceIndex, const QString &text, int p
     const hb_glyph_info_t *glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
     const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
 
-    // Glyph 0 stands for a character the face lacks: left out, advance too.
     hb_position_t width = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        if (glyphs[i].codepoint != 0)
-            width += positions[i].x_advance;
-    }
+    for (unsigned i = 0; i < count; ++i)
+        width += positions[i].x_advance;
     const int ascent = int(face->size->metrics.ascender >> 6);
     const int descent = int(-face->size->metrics.descender >> 6);
-    const int margin = 4;
-    QImage image(std::clamp(int(width >> 6) + 2 * margin, 1, kMaxSampleWidth),
-                 std::max(1, ascent + descent + 2 * margin), QImage::Format_Grayscale8);
-    image.fill(255);
+    const int margin = int(std::lround(4 * ratio));
+    QImage coverage(std::clamp(int(width >> 6) + 2 * margin, 1, int(kMaxSampleWidth * ratio)),
+                    std::max(1, ascent + descent + 2 * margin), QImage::Format_Grayscale8);
+    coverage.fill(0);
     hb_position_t pen = margin * 64;
     const int baseline = margin + ascent;
     for (unsigned i = 0; i < count; ++i) {
-        if (glyphs[i].codepoint == 0)
-            continue;
         if (FT_Load_Glyph(face, glyphs[i].codepoint, loadFlags) == 0 &&
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
             const int x = int((pen + positions[i].x_offset + 32) >> 6);
             const int y = baseline - int((positions[i].y_offset + 32) >> 6);
-            blit(image, face->glyph->bitmap, x + face->glyph->bitmap_left, y - face->glyph->bitmap_top);
+            const FT_Bitmap &bitmap = face->glyph->bitmap;
+            if (glyphs[i].codepoint == 0 && (bitmap.width == 0 || bitmap.rows == 0)) {
+                // A missing character still shows where it is, whatever the
+                // font's .notdef looks like.
+                const int boxWidth = std::max(int(positions[i].x_advance >> 6) - 2 * margin, devicePixels / 2);
+                QImage box(boxWidth, std::max(1, ascent * 3 / 4), QImage::Format_Grayscale8);
+                box.fill(255);
+                const int line = std::max(1, devicePixels / 16);
+                for (int row = line; row < box.height() - line; ++row)
+                    std::fill_n(box.scanLine(row) + line, std::max(0, box.width() - 2 * line), uchar(0));
+                FT_Bitmap frame{};
+                frame.rows = unsigned(box.height());
+                frame.width = unsigned(box.width());
+                frame.pitch = int(box.bytesPerLine());
+                frame.buffer = box.bits();
+                frame.pixel_mode = FT_PIXEL_MODE_GRAY;
+                blit(coverage, frame, x + margin / 2, baseline - box.height());
+            } else {
+                blit(coverage, bitmap, x + face->glyph->bitmap_left, y - face->glyph->bitmap_top);
+            }
         }
         pen += positions[i].x_advance;
-        if ((pen >> 6) >= image.width())
+        if ((pen >> 6) >= coverage.width())
             break;
     }
+    // Ink over paper, both premultiplied, in the share each pixel is covered.
+    QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb ink = style.ink.rgba();
+    const QRgb paper = style.paper.rgba();
+    const auto premultiplied = [](QRgb c, int channel) { return channel * qAlpha(c) / 255; };
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *from = coverage.constScanLine(y);
+        auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int c = from[x];
+            const auto mix = [c](int a, int b) { return (a * c + b * (255 - c) + 127) / 255; };
+            to[x] = qRgba(mix(premultiplied(ink, qRed(ink)), premultiplied(paper, qRed(paper))),
+                          mix(premultiplied(ink, qGreen(ink)), premultiplied(paper, qGreen(paper))),
+                          mix(premultiplied(ink, qBlue(ink)), premultiplied(paper, qBlue(paper))),
+                          mix(qAlpha(ink), qAlpha(paper)));
+        }
+    }
+    image.setDevicePixelRatio(ratio);
     return image;
+}
+
+bool lacksEveryCharacter(const QString &path, int faceIndex, const QString &text)
+{
+    const QList<char32_t> characters = shownCharacters(text);
+    if (characters.isEmpty())
+        return false;
+    const FreeTypeLibrary library;
+    const OpenFace opened(library.handle, path, faceIndex);
+    return opened.face && charactersOfFace(opened.face, characters) == 0;
+}
+
+QString ownSampleText(const QString &path, int faceIndex, const QString &nameSample)
+{
+    const FreeTypeLibrary library;
+    const OpenFace opened(library.handle, path, faceIndex);
+    if (!opened.face)
+        return {};
+    const auto hasWhole = [&](const QString &text) {
+        const QList<char32_t> characters = shownCharacters(text);
+        return !characters.isEmpty() && charactersOfFace(opened.face, characters) == int(characters.size());
+    };
+    if (hasWhole(nameSample))
+        return nameSample;
+    const QStringList languages = languageTagsOfFace(path, faceIndex);
+    for (const LanguageSample &sample : kLanguageSamples) {
+        QString text = QString::fromUtf8(sample.text);
+        if (namesLanguage(languages, QString::fromLatin1(sample.language)) && hasWhole(text))
+            return text;
+    }
+    return lettersOfFace(opened.face);
 }
 
 QString licenceFileText(const QString &path, qint64 maxBytes)

@@ -3,18 +3,21 @@
 // axes and named instances, OpenType features, glyph count and embedding
 // permissions, read through FreeType and HarfBuzz as plain data for the
 // details window.
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace gv::fonts::details {
 
 // The name records the window shows, each chosen by pickName's order and
-// made plain by plainText. Empty when the font has none.
+// made plain by plainText, whole: the window shortens what it shows, and
+// copies the whole text. Empty when the font has none.
 struct FaceNames {
     QString family;               // name ID 1
     QString subfamily;            // 2
@@ -73,7 +76,8 @@ struct FaceDetails {
 struct FileDetails {
     QString path;
     qint64 size = 0;
-    QString format; // the first face's format, "collection of N faces" or "variable"
+    QString format;    // the first face's format, "collection of N faces" or "variable"
+    int faceCount = 0; // the faces it claims, as many as are read at most
     QList<FaceDetails> faces;
     QString error; // why nothing could be read; empty when faces were read
 };
@@ -106,19 +110,32 @@ QString decodeName(const RawName &record);
 QString plainText(const QString &raw, int limit = 1000, bool keepLineBreaks = false);
 constexpr int kNameLimit = 1000;
 constexpr int kLongTextLimit = 10000; // description, licence, copyright
+// A name record holds at most 64 KB, so this keeps any of them whole.
+constexpr int kWholeText = 1 << 16;
 
 // What OS/2 fsType allows, in words: one of "installable", "editable",
 // "preview and print only", "restricted: no embedding", then "no
 // subsetting" and "bitmap only" when their bits are set.
 QStringList embeddingInWords(std::uint16_t fsType);
 
-// Whether an address may be offered as a link: http, https and mailto only.
+// The link an address from a name table may be offered as: an http or
+// https address as written, a mailto: address bare (its ?attach= and other
+// parameters would have the mail program act on them); empty for anything
+// else.
+QString offeredLink(const QString &address);
 bool isOfferedLink(const QString &address);
 
 // Reads every face of path (and each variable face's named instances).
 // Names follow locale's language. Never throws; a file FreeType cannot
 // open gives an error and no faces.
 FileDetails readFontDetails(const QString &path, const QLocale &locale = QLocale());
+// The same, handing the faces over as they are read, with the file's
+// details so far: the first face alone, the rest in batches read in about
+// batchMilliseconds each. The faces go to onFaces, not into the result;
+// onFaces returns false to stop reading.
+using FacesRead = std::function<bool(const FileDetails &file, QList<FaceDetails> faces)>;
+FileDetails readFontDetails(const QString &path, const QLocale &locale, const FacesRead &onFaces,
+                            int batchMilliseconds = 50);
 
 // fontconfig's language tags of one face ("en", "zh-tw"...), sorted;
 // computed from the face's characters, so only call it on request.
@@ -148,12 +165,29 @@ struct FeatureSetting {
 // script's positional forms must not apply everywhere.
 QList<FeatureSetting> changedFeatures(const QList<OpenTypeFeature> &features, const QList<bool> &on);
 
+// The colours and the device pixels a sample is drawn with.
+struct SampleStyle {
+    QColor ink = Qt::black;
+    QColor paper = Qt::white;
+    qreal devicePixelRatio = 1;
+};
+
 // text drawn in one face (or named instance, or position of its axes, with
-// features turned on or off) at pixelSize, black on white, one line shaped
-// by HarfBuzz; characters the face lacks are left out. A null image when
-// the face cannot be opened.
+// features turned on or off) at pixelSize (device independent), one line
+// shaped by HarfBuzz; a character the face lacks is drawn as its .notdef
+// glyph, a box, as other programs do. A null image when the face cannot be
+// opened.
 QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
-                  const QList<double> &axisPosition = {}, const QList<FeatureSetting> &features = {});
+                  const QList<double> &axisPosition = {}, const QList<FeatureSetting> &features = {},
+                  const SampleStyle &style = {});
+
+// Whether the face lacks every character of text but spaces, so that its
+// sample would be nothing but boxes.
+bool lacksEveryCharacter(const QString &path, int faceIndex, const QString &text);
+// A sample the face can draw whole: its own sample text (name ID 19), else
+// a line in one of its languages, else letters it has; empty when it has
+// none.
+QString ownSampleText(const QString &path, int faceIndex, const QString &nameSample);
 
 // A licence file's text to show: read as UTF-8 (anything else becomes
 // U+FFFD), at most maxBytes of it, made plain by plainText with its line

@@ -13,9 +13,12 @@
 #include <fontconfig/fcfreetype.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
+#include <hb.h>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace gv::fonts::fontconfig {
 namespace {
@@ -97,13 +100,33 @@ struct FaceDeleter {
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
+// Whether the file's table directory lists no name table: a font made
+// without one. FreeType leaves out of its view a table cut off or lying
+// outside the file, so the directory itself is asked, through HarfBuzz.
+bool listsNoNameTable(const QByteArray &file)
+{
+    hb_blob_t *blob = hb_blob_create_from_file_or_fail(file.constData());
+    if (!blob)
+        return false;
+    hb_face_t *face = hb_face_create(blob, 0);
+    unsigned count = hb_face_get_table_tags(face, 0, nullptr, nullptr); // at most 65,535
+    std::vector<hb_tag_t> tags(count);
+    hb_face_get_table_tags(face, 0, &count, tags.data());
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return count > 0 &&
+           std::find(tags.begin(), tags.begin() + count, HB_TAG('n', 'a', 'm', 'e')) == tags.begin() + count;
+}
+
 // fontconfig names a face whose names it cannot read after its file, so a
 // damaged file would pass for a family of its own; FreeType has the last
-// word: the first face must open with glyphs and a family name, and its
-// first mapped glyph must load.
-bool isDrawable(FT_Face face)
+// word: the first face must open with glyphs and a family name (or no name
+// table at all, as fc-scan and hb-view take it), and its first mapped glyph
+// must load.
+bool isDrawable(FT_Face face, const QByteArray &file)
 {
-    if (face->num_glyphs <= 0 || !face->family_name || !*face->family_name)
+    const bool named = face->family_name && *face->family_name;
+    if (face->num_glyphs <= 0 || (!named && !(FT_IS_SFNT(face) && listsNoNameTable(file))))
         return false;
     FT_UInt glyph = 0;
     FT_Get_First_Char(face, &glyph);
@@ -145,7 +168,7 @@ FileFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
         break;
     }
     const FacePtr face(opened);
-    if (!isDrawable(face.get()))
+    if (!isDrawable(face.get(), file))
         return {};
     FileFaces result;
     // A file of one face with no variations holds one pattern, this face's;

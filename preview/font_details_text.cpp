@@ -1,6 +1,9 @@
 #include "preview/font_details_text.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace gv::preview {
 namespace {
@@ -13,10 +16,17 @@ QString number(double value) { return QLocale::c().toString(value, 'g', 6); }
 void add(QList<DetailLine> &lines, const QString &label, const QString &value, bool link = false)
 {
     if (!value.isEmpty())
-        lines.append(DetailLine{label, value, link && fonts::details::isOfferedLink(value)});
+        lines.append(DetailLine{label, value, link ? fonts::details::offeredLink(value) : QString(),
+                                fonts::details::kNameLimit});
 }
 
-void addFace(QList<DetailLine> &lines, const FaceDetails &face, const QStringList *languages)
+void addLong(QList<DetailLine> &lines, const QString &label, const QString &value)
+{
+    if (!value.isEmpty())
+        lines.append(DetailLine{label, value, QString(), fonts::details::kLongTextLimit});
+}
+
+void addFace(QList<DetailLine> &lines, const FaceDetails &face, bool showFormat, const QStringList *languages)
 {
     const auto &n = face.names;
     add(lines, QStringLiteral("Full name"), n.fullName);
@@ -27,17 +37,18 @@ void addFace(QList<DetailLine> &lines, const FaceDetails &face, const QStringLis
     add(lines, QStringLiteral("PostScript name"), n.postScriptName);
     add(lines, QStringLiteral("Version"), n.version);
     add(lines, QStringLiteral("Unique ID"), n.uniqueId);
-    add(lines, QStringLiteral("Format"), face.format);
+    if (showFormat)
+        add(lines, QStringLiteral("Format"), face.format);
     add(lines, QStringLiteral("Glyphs"), QString::number(face.glyphCount));
     add(lines, QStringLiteral("Designer"), n.designer);
     add(lines, QStringLiteral("Designer URL"), n.designerUrl, true);
     add(lines, QStringLiteral("Manufacturer"), n.manufacturer);
     add(lines, QStringLiteral("Vendor code"), face.vendorCode);
     add(lines, QStringLiteral("Vendor URL"), n.vendorUrl, true);
-    add(lines, QStringLiteral("Copyright"), n.copyright);
-    add(lines, QStringLiteral("Trademark"), n.trademark);
-    add(lines, QStringLiteral("Description"), n.description);
-    add(lines, QStringLiteral("Licence"), n.licence);
+    addLong(lines, QStringLiteral("Copyright"), n.copyright);
+    addLong(lines, QStringLiteral("Trademark"), n.trademark);
+    addLong(lines, QStringLiteral("Description"), n.description);
+    addLong(lines, QStringLiteral("Licence"), n.licence);
     add(lines, QStringLiteral("Licence URL"), n.licenceUrl, true);
     if (face.fsType)
         add(lines, QStringLiteral("Embedding"),
@@ -81,6 +92,33 @@ QString positionInWords(const QList<fonts::details::VariationAxis> &axes, const 
     return parts.join(QStringLiteral(", "));
 }
 
+int instanceAtPosition(const FaceDetails &face, const QList<double> &position, int current, double tolerance)
+{
+    const auto at = [&](const QList<double> &coordinates) {
+        if (coordinates.size() != position.size())
+            return false;
+        for (qsizetype i = 0; i < position.size(); ++i) {
+            if (std::abs(coordinates[i] - position[i]) > tolerance)
+                return false;
+        }
+        return true;
+    };
+    QList<QList<double>> entries;
+    QList<double> defaults;
+    for (const auto &axis : face.axes)
+        defaults << axis.defaultValue;
+    entries << defaults;
+    for (const auto &instance : face.instances)
+        entries << instance.coordinates;
+    if (current >= 0 && current < entries.size() && at(entries[current]))
+        return current;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (at(entries[i]))
+            return int(i);
+    }
+    return -1;
+}
+
 QString pathInArchive(const QString &extracted, const QString &shownPath, const QString &otherExtracted)
 {
     // The entry's own path is what the extracted path and the shown path end with.
@@ -103,8 +141,7 @@ QString featureCaption(const fonts::details::OpenTypeFeature &feature)
     return name.isEmpty() ? feature.tag : QStringLiteral("%1 %2").arg(feature.tag, name);
 }
 
-QList<DetailLine> detailLines(const FileDetails &file, const QMap<int, QStringList> &languages,
-                              const FileOrigin &origin)
+QList<DetailLine> fileLines(const FileDetails &file, const FileOrigin &origin)
 {
     QList<DetailLine> lines;
     if (origin.shownPath.isEmpty()) {
@@ -113,26 +150,75 @@ QList<DetailLine> detailLines(const FileDetails &file, const QMap<int, QStringLi
         add(lines, QStringLiteral("File"), origin.shownPath);
         add(lines, QStringLiteral("Extracted to"), file.path);
     }
-    add(lines, QStringLiteral("Size"), sizeInWords(file.size));
+    // Without a file there is no size to give, not "0 bytes".
+    if (!file.path.isEmpty() && (file.error.isEmpty() || file.size > 0))
+        add(lines, QStringLiteral("Size"), sizeInWords(file.size));
     add(lines, QStringLiteral("Format"), file.format);
     add(lines, QStringLiteral("Error"), file.error);
+    return lines;
+}
+
+QList<DetailLine> faceLines(const FileDetails &file, const FaceDetails &face, const QStringList *languages)
+{
+    QList<DetailLine> lines;
+    const int faces = std::max<int>(file.faceCount, int(file.faces.size()));
+    if (faces > 1)
+        lines.append(DetailLine{QString(), QStringLiteral("Face %1 of %2").arg(face.faceIndex + 1).arg(faces),
+                                QString(), fonts::details::kNameLimit});
+    // The file's format line says it once; a collection's face of another format says so.
+    const bool otherFormat = !file.faces.isEmpty() && face.format != file.faces.first().format;
+    addFace(lines, face, otherFormat, languages);
+    return lines;
+}
+
+QList<DetailLine> detailLines(const FileDetails &file, const QMap<int, QStringList> &languages,
+                              const FileOrigin &origin)
+{
+    QList<DetailLine> lines = fileLines(file, origin);
     for (const FaceDetails &face : file.faces) {
-        if (file.faces.size() > 1)
-            lines.append(
-                DetailLine{QString(), QStringLiteral("Face %1 of %2").arg(face.faceIndex + 1).arg(file.faces.size())});
         const auto found = languages.constFind(face.faceIndex);
-        addFace(lines, face, found == languages.constEnd() ? nullptr : &found.value());
+        lines += faceLines(file, face, found == languages.constEnd() ? nullptr : &found.value());
     }
+    lines += originLines(file, origin);
+    return lines;
+}
+
+QList<DetailLine> originLines(const FileDetails &file, const FileOrigin &origin)
+{
+    QList<DetailLine> lines;
     if (!origin.licenceFile.isEmpty()) {
-        lines.append(DetailLine{QString(), QStringLiteral("Licence file in the archive")});
+        lines.append(DetailLine{QString(), QStringLiteral("Licence file in the archive"), QString(),
+                                fonts::details::kNameLimit});
         add(lines, QStringLiteral("Licence file"),
             origin.shownPath.isEmpty() ? origin.licenceFile
                                        : pathInArchive(file.path, origin.shownPath, origin.licenceFile));
-        add(lines, QStringLiteral("Licence text"),
-            origin.licenceText.isEmpty() ? QStringLiteral("(the file cannot be read or is empty)")
-                                         : origin.licenceText);
+        lines.append(DetailLine{QStringLiteral("Licence text"),
+                                origin.licenceText.isEmpty() ? QStringLiteral("(the file cannot be read or is empty)")
+                                                             : origin.licenceText,
+                                QString(), std::numeric_limits<int>::max()});
     }
     return lines;
+}
+
+QString shownValue(const DetailLine &line)
+{
+    if (line.value.size() <= line.shownLimit)
+        return line.value;
+    qsizetype cut = line.shownLimit;
+    if (cut > 0 && line.value.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.value.left(cut) + QChar(0x2026);
+}
+
+QString wholeText(const QString &copied, const QList<DetailLine> &lines)
+{
+    QString text = copied;
+    for (const DetailLine &line : lines) {
+        const QString shown = shownValue(line);
+        if (shown != line.value)
+            text.replace(shown, line.value);
+    }
+    return text;
 }
 
 QString detailsPlainText(const QList<DetailLine> &lines)
@@ -151,10 +237,9 @@ QString detailsHtml(const QList<DetailLine> &lines)
 {
     QString html;
     for (const DetailLine &line : lines) {
-        QString value = line.value.toHtmlEscaped();
-        if (line.link) {
-            value = QStringLiteral("<a href=\"%1\">%2</a>").arg(value, value);
-        }
+        QString value = shownValue(line).toHtmlEscaped();
+        if (!line.link.isEmpty())
+            value = QStringLiteral("<a href=\"%1\">%2</a>").arg(line.link.toHtmlEscaped(), value);
         if (line.label.isEmpty()) {
             html += QStringLiteral("<h3>%1</h3>").arg(value);
         } else {

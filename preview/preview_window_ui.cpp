@@ -302,6 +302,17 @@ void PreviewWindow::connectHandlers()
             reportErrors([&] { showOpenedFontDetails({openedFonts().at(row)}, sampleEdit->text()); });
     };
     connect(fontDetailsAction, &QAction::triggered, this, showCurrentFontDetails);
+    // An entry's archive files go with it: the details window lets them go too.
+    const auto forgetDetails = [this](qsizetype first, qsizetype last) {
+        QStringList paths;
+        for (qsizetype k = first; k <= last && k < openedFonts().size(); ++k)
+            paths << openedFonts().at(k).path;
+        forgetRemovedFontDetails(paths);
+    };
+    connect(m_openedFonts, &OpenedFonts::modelAboutToBeReset, this,
+            [this, forgetDetails] { forgetDetails(0, openedFonts().size() - 1); });
+    connect(m_openedFonts, &OpenedFonts::rowsAboutToBeRemoved, this,
+            [forgetDetails](const QModelIndex &, int first, int last) { forgetDetails(first, last); });
     connect(fontList, &FontListView::rowDoubleClicked, this, showCurrentFontDetails);
     connect(fontNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFontNameSizeChanged);
     connect(fileNameSizeBox, &QSpinBox::valueChanged, this, &PreviewWindow::onFileNameSizeChanged);

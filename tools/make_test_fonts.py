@@ -41,6 +41,9 @@ details/variable_glyph_test.ttf "Variable Glyph Test"              axes wght 100
 details/features_glyph_test.ttf "Features Glyph Test"              GSUB liga (f i -> F), smcp (a-z -> A-Z),
                                                                    ss01 "Boxed Digits" (0-9 -> U+00A4); GPOS kern
                                                                    (A V 200 units closer)
+details/many_axes_glyph_test.ttf "Many Axes Glyph Test"            1,000 axes (a000-a999), 3 named instances
+details/many_faces_glyph_test.ttc "Many Faces Glyph Test"          a collection of 1,000 faces
+details/empty_notdef_glyph_test.ttf "Empty Notdef Glyph Test"      a .notdef without outline
 The details/ fonts sit in their own folder so tests that read the whole
 folder see the same fonts as before.
 
@@ -294,6 +297,24 @@ def write_details_fonts(out):
         feature kern {{ pos c41 c56 -200; }} kern;
     """)
     features.save(os.path.join(out, "features_glyph_test.ttf"))
+
+    many_axes = build_font("Many Axes Glyph Test", style=2)
+    axes = [("a%03d" % i, 0, 50, 100, "Axis %d" % i) for i in range(1000)]
+    fb = FontBuilder(font=many_axes)
+    fb.setupFvar(axes, [dict(location={tag: value for tag, *_ in axes}, stylename=name)
+                        for name, value in (("Low", 0), ("Middle", 50), ("High", 100))])
+    # FreeType reads fvar only beside a gvar, even one that varies nothing.
+    fb.setupGvar({})
+    many_axes.save(os.path.join(out, "many_axes_glyph_test.ttf"))
+
+    # One font a thousand times: the collection shares its tables.
+    collection = TTCollection()
+    collection.fonts = [build_font("Many Faces Glyph Test", style=3)] * 1000
+    collection.save(os.path.join(out, "many_faces_glyph_test.ttc"))
+
+    empty_notdef = build_font("Empty Notdef Glyph Test", style=0)
+    empty_notdef["glyf"][".notdef"] = TTGlyphPen(None).glyph()
+    empty_notdef.save(os.path.join(out, "empty_notdef_glyph_test.ttf"))
 
 
 def write_bench_faces(out, count):

@@ -180,8 +180,8 @@ TEST(ReadFontDetails, HostileNamesArePlainShortAndWithoutControls)
         }
     }
     EXPECT_TRUE(n.fullName.startsWith(R"x(<b>Bold</b> <a href="javascript:alert(1)">x</a>)x")) << "kept, as text";
-    EXPECT_EQ(n.description.size(), kLongTextLimit + 1);
-    EXPECT_TRUE(n.description.endsWith(QChar(0x2026)));
+    // Whole: the window shortens what it shows and copies all of it.
+    EXPECT_EQ(n.description, QChar(QChar::ReplacementCharacter) + QString(30000, u'A'));
     EXPECT_FALSE(isOfferedLink(n.designerUrl));
     EXPECT_FALSE(isOfferedLink(n.licenceUrl));
     EXPECT_TRUE(isOfferedLink(n.vendorUrl));
@@ -286,26 +286,36 @@ TEST(EmbeddingInWords, NamesTheLeastRestrictiveUsageAndTheFlags)
     }
 }
 
-TEST(IsOfferedLink, OnlyHttpHttpsAndMailtoAddresses)
+TEST(OfferedLink, OnlyHttpHttpsAndABareMailtoAddress)
 {
-    const std::pair<const char *, bool> cases[] = {
-        {"https://example.org/", true},
-        {"http://example.org/licence", true},
-        {"HTTPS://EXAMPLE.ORG", true},
-        {"mailto:someone@example.org", true},
-        {"mailto:", false},
-        {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},
-        {"ftp://example.org/", false},
-        {"data:text/html,<b>x</b>", false},
-        {"example.org", false},
-        {"https://", false},
-        {" https://example.org/", false},
-        {"https://example.org/ two", false},
-        {"", false},
+    const std::pair<const char *, const char *> cases[] = {
+        {"https://example.org/", "https://example.org/"},
+        {"http://example.org/licence?lang=en", "http://example.org/licence?lang=en"},
+        {"HTTPS://EXAMPLE.ORG", "HTTPS://EXAMPLE.ORG"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        // A click must never ask the mail program to attach or send anything.
+        {"mailto:someone@example.org?attach=/home/user/.ssh/id_rsa", "mailto:someone@example.org"},
+        {"mailto:someone@example.org?subject=Hi&body=x&attachment=file:///etc/passwd", "mailto:someone@example.org"},
+        {"mailto:someone@example.org#x", "mailto:someone@example.org"},
+        {"mailto:?to=someone@example.org&attach=/etc/passwd", ""},
+        {"mailto:someone@example.org%3Fattach=/etc/passwd", ""},
+        {"mailto:a@example.org,b@example.org", ""},
+        {"mailto:someone", ""},
+        {"mailto:", ""},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"ftp://example.org/", ""},
+        {"data:text/html,<b>x</b>", ""},
+        {"example.org", ""},
+        {"https://", ""},
+        {" https://example.org/", ""},
+        {"https://example.org/ two", ""},
+        {"", ""},
     };
-    for (const auto &[address, offered] : cases)
-        EXPECT_EQ(isOfferedLink(QString::fromUtf8(address)), offered) << address;
+    for (const auto &[address, link] : cases) {
+        EXPECT_EQ(offeredLink(QString::fromUtf8(address)), QString::fromUtf8(link)) << address;
+        EXPECT_EQ(isOfferedLink(QString::fromUtf8(address)), *link != 0) << address;
+    }
 }
 
 TEST(Languages, TagsOfAFaceAndTheNamesPeopleRead)
@@ -352,11 +362,137 @@ TEST(DrawSample, DrawsEachNamedInstanceAndAxisPositionInItsOwnShape)
     EXPECT_NE(thin, blackWide);
     EXPECT_EQ(blackWide, atBlackWide) << "an axis position draws as the instance there";
 
-    const QImage plain = drawSample(testFont("aaaa_glyph_test.ttf"), 0, QStringLiteral("AB\u4E00C"), 40);
-    const QImage withoutMissing = drawSample(testFont("aaaa_glyph_test.ttf"), 0, QStringLiteral("ABC"), 40);
-    EXPECT_EQ(plain, withoutMissing) << "a character the face lacks is left out";
     EXPECT_TRUE(drawSample(testFont("broken_text.ttf"), 0, QStringLiteral("ABC"), 40).isNull());
     EXPECT_LE(drawSample(testFont("aaaa_glyph_test.ttf"), 0, QString(100000, u'W'), 40).width(), 8000);
+}
+
+bool hasInk(const QImage &image)
+{
+    const QRgb paper = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != paper)
+                return true;
+        }
+    }
+    return false;
+}
+
+// As hb-view and the preview do: what the face has, and its .notdef box for the rest.
+TEST(DrawSample, DrawsACharacterTheFaceLacksAsABox)
+{
+    const struct {
+        const char *file;
+        const char *text, *sameWidth, *blankInstead;
+    } cases[] = {
+        {"aaaa_glyph_test.ttf", "AB\u4E00C", "ABCD", "AB C"},
+        {"aaaa_glyph_test.ttf", "\u0E2A\u0E27\u0E14", "ABC", "   "},
+        {"details/empty_notdef_glyph_test.ttf", "A\u4E00", "AB", "A "}, // its .notdef has no outline
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QImage drawn = drawSample(testFont(c.file), 0, QString::fromUtf8(c.text), 40);
+        EXPECT_EQ(drawn.size(), drawSample(testFont(c.file), 0, QString::fromUtf8(c.sameWidth), 40).size());
+        EXPECT_NE(drawn, drawSample(testFont(c.file), 0, QString::fromUtf8(c.blankInstead), 40));
+        EXPECT_TRUE(hasInk(drawn));
+    }
+}
+
+TEST(DrawSample, DrawsInTheGivenColoursAtTheDevicePixelRatio)
+{
+    const QString font = testFont("aaaa_glyph_test.ttf");
+    const QImage plain = drawSample(font, 0, QStringLiteral("ABC"), 40);
+    const QImage dark = drawSample(font, 0, QStringLiteral("ABC"), 40, {}, {}, {Qt::white, Qt::black, 1});
+    ASSERT_EQ(dark.size(), plain.size());
+    EXPECT_EQ(dark.pixel(0, 0), qRgb(0, 0, 0)) << "the paper";
+    EXPECT_EQ(plain.pixel(0, 0), qRgb(255, 255, 255));
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            // White on black is black on white turned over.
+            const int plainGrey = qGreen(plain.pixel(x, y));
+            ASSERT_LE(std::abs(qGreen(dark.pixel(x, y)) - (255 - plainGrey)), 1) << x << "," << y;
+        }
+    }
+    const QImage clear = drawSample(font, 0, QStringLiteral("ABC"), 40, {}, {}, {Qt::red, Qt::transparent, 1});
+    EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
+
+    const QImage sharp = drawSample(font, 0, QStringLiteral("ABC"), 40, {}, {}, {Qt::black, Qt::white, 2});
+    EXPECT_EQ(sharp.devicePixelRatio(), 2);
+    EXPECT_NEAR(sharp.width(), 2 * plain.width(), 2);
+    EXPECT_NEAR(sharp.height(), 2 * plain.height(), 2);
+    EXPECT_NEAR(sharp.deviceIndependentSize().width(), plain.width(), 1);
+}
+
+TEST(ReadFontDetails, HandsTheFacesOverAsTheyAreReadAndStopsWhenTold)
+{
+    const QString collection = testFont("details/many_faces_glyph_test.ttc");
+    QList<qsizetype> batches;
+    QList<int> indexes;
+    QString format;
+    const FileDetails whole =
+        readFontDetails(collection, QLocale(), [&](const FileDetails &file, QList<FaceDetails> faces) {
+            if (batches.isEmpty())
+                format = file.format;
+            batches << faces.size();
+            for (const FaceDetails &face : faces)
+                indexes << face.faceIndex;
+            return true;
+        });
+    EXPECT_TRUE(whole.faces.isEmpty()) << "handed over, not kept";
+    EXPECT_EQ(whole.faceCount, 1000);
+    EXPECT_EQ(format, "TrueType collection of 1000 faces") << "known with the first face";
+    ASSERT_FALSE(batches.isEmpty());
+    EXPECT_EQ(batches.first(), 1) << "the first face alone, to be shown at once";
+    ASSERT_EQ(indexes.size(), 1000);
+    for (int i = 0; i < indexes.size(); ++i)
+        ASSERT_EQ(indexes[i], i);
+
+    int calls = 0;
+    readFontDetails(
+        collection, QLocale(), [&](const FileDetails &, QList<FaceDetails>) { return ++calls < 2; }, 0);
+    EXPECT_EQ(calls, 2) << "stopped when told";
+
+    const FaceDetails axes = readFontDetails(testFont("details/many_axes_glyph_test.ttf")).faces.value(0);
+    ASSERT_EQ(axes.axes.size(), 1000);
+    EXPECT_EQ(axes.axes[999], (VariationAxis{"a999", "Axis 999", 0, 50, 100}));
+    ASSERT_EQ(axes.instances.size(), 3);
+    EXPECT_EQ(axes.instances[2].coordinates, QList<double>(1000, 100));
+}
+
+TEST(OwnSampleText, IsTheFontsOwnThenALineOfItsLanguagesThenItsLetters)
+{
+    const QString latin = testFont("aaaa_glyph_test.ttf");
+    EXPECT_FALSE(lacksEveryCharacter(latin, 0, QStringLiteral("x\u4E00")));
+    EXPECT_TRUE(lacksEveryCharacter(latin, 0, QStringLiteral("\u4E00 \u0E2A")));
+    EXPECT_FALSE(lacksEveryCharacter(latin, 0, QStringLiteral("  "))) << "nothing to show is not boxes";
+    EXPECT_EQ(ownSampleText(latin, 0, QStringLiteral("Own Sample")), "Own Sample");
+    EXPECT_EQ(ownSampleText(latin, 0, QStringLiteral("\u4E00")), "The quick brown fox jumps over the lazy dog")
+        << "a sample it cannot draw is not offered";
+}
+
+// The faces the issue named, with the preview's text and with a mixed one.
+TEST(OwnSampleText, OffersALineEachRealFontDrawsWhole)
+{
+    const QString folder = QStringLiteral("/var/lib/glyphvane-bench/noto");
+    if (!QFileInfo(folder).isDir())
+        GTEST_SKIP() << folder.toStdString() << " is absent: run tools/bench-fonts.sh";
+    for (const char *name : {"NotoSerifThai-Regular.ttf", "NotoKufiArabic-Regular.ttf", "NotoLoopedLao-Regular.ttf",
+                             "NotoSerifArmenian-Regular.ttf"}) {
+        SCOPED_TRACE(name);
+        const QString file = folder + u'/' + QString::fromUtf8(name);
+        ASSERT_TRUE(QFileInfo(file).isFile());
+        EXPECT_TRUE(hasInk(drawSample(file, 0, QStringLiteral("Sample Text"), 28))) << "boxes, not a blank";
+        EXPECT_TRUE(lacksEveryCharacter(file, 0, QStringLiteral("Sample Text")));
+        const QString own = ownSampleText(file, 0, QString());
+        EXPECT_FALSE(own.isEmpty());
+        EXPECT_FALSE(lacksEveryCharacter(file, 0, own)) << own.toStdString();
+        EXPECT_TRUE(hasInk(drawSample(file, 0, own, 28)));
+    }
+    const QString serif = folder + QStringLiteral("/NotoSerif-BoldItalic.ttf");
+    const QImage mixed = drawSample(serif, 0, QStringLiteral("Abc \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 xyz"), 28);
+    EXPECT_TRUE(hasInk(mixed));
+    EXPECT_GT(mixed.width(), drawSample(serif, 0, QStringLiteral("Abc  xyz"), 28).width()) << "the Thai as boxes";
+    EXPECT_FALSE(lacksEveryCharacter(serif, 0, QStringLiteral("Abc \u0E2A xyz")));
 }
 
 TEST(ReadFontDetails, GivesTheFeaturesOfGsubAndGposWithTheFontsOwnNames)
@@ -423,7 +559,7 @@ TEST(DrawSample, ShapesWithTheFontsFeaturesAndTurnsThemOnAndOff)
         {"abc", {{"smcp", true}}, "ABC"},
         {"x12", {{"ss01", true}}, "x¤¤"},
         {"AV", {{"kern", false}}, "AV"},
-        {"A一V", {{"kern", false}}, "AV"}, // a missing character is left out, advance too
+        {"A一V", {{"kern", false}}, "A一V"}, // a missing character is its box in both
     };
     for (const auto &c : cases) {
         const QImage shaped = drawSample(featured, 0, QString::fromUtf8(c.text), 40, {}, c.features);

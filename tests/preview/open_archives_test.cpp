@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTextEdit>
 #include <sys/stat.h>
 
@@ -88,6 +89,7 @@ TEST(OpenArchives, TheDetailsOfAnEntryFromAnArchiveOfferTheLicenceFileBesideIt)
     prev->fontDetailsAction->trigger();
     gv::preview::FontDetailsWindow *window = gv::preview::fontDetailsWindow();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isReading(); })) << "read on a worker";
     const QString text = window->plainText();
     EXPECT_TRUE(text.contains("File: " + archive + "/Duo/static/duo_glyph_test_regular.ttf\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Licence file: " + archive + "/Duo/OFL.txt\n")) << text.toStdString();
