@@ -1,9 +1,15 @@
 // Two running copies changing the same file at once lose nothing of each
 // other's, and what a copy killed in the middle of copying a font leaves is
 // removed by the next copy, while a live copy's temporary is never touched.
+// Another user's links named as the program's files are never written through.
+#include "app/windows.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/platform_error.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
+#include "preview/preview_window.h"
+#include "table/table_window.h"
 #include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
 
@@ -291,4 +297,54 @@ TEST(KilledCopies, ALiveCopysTemporaryIsKeptUntilItsWriterIsKilled)
     EXPECT_EQ(temporariesIn(folder), QStringList{temporary}) << "the kill left it";
     EXPECT_EQ(files::removeAbandonedTemporaries(folder), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("other.ttf")});
+}
+
+// Started in a shared sticky folder (/tmp), where another user placed links
+// named as the program's files that lead to files of the user's: the close
+// writes into none of them, makes nothing beside them, and says why.
+TEST(AnotherUsersLinks, AreNeverWrittenThroughByACloseAndTheErrorSaysWhy)
+{
+    const QString shared = test::workDir() + QStringLiteral("/shared");
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = test::workDir() + QStringLiteral("/bashrc");
+    const QString reason = QStringLiteral(" (it is a link another user made)");
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("GlyphVane.conf"), unableToWriteTo(settings::kSettingsFileName) + reason},
+        {QStringLiteral("FavFonts.qgv"), cannotCreateFile(settings::kFavouritesFileName) + reason},
+        {QStringLiteral("Folders.qgv"), cannotCreateFile(settings::kFoldersFileName) + reason},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QDir::setCurrent(test::workDir());
+        QDir(shared).removeRecursively();
+        QDir().mkpath(shared);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        test::writeFile(victim, "export PATH\n");
+        const QByteArray link = QFile::encodeName(shared + u'/' + c.file);
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
+        ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0); // the other user's
+        QDir::setCurrent(shared);
+
+        QStringList messages;
+        {
+            const ErrorBoxRecorder errors;
+            app::createTableWindow()->show();
+            preview::PreviewWindow *prev = app::createPreviewWindow();
+            prev->show();
+            prev->close();
+            if (app::tableWindow()->isVisible())
+                app::tableWindow()->close();
+            messages = errors.messages;
+        }
+        app::destroyWindows();
+        EXPECT_EQ(messages.value(0), c.message);
+        EXPECT_EQ(test::readFile(victim), "export PATH\n");
+        EXPECT_TRUE(QFileInfo(QString::fromUtf8(link)).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(link) + QStringLiteral(".lock")));
+    }
+    QDir::setCurrent(test::workDir());
 }
