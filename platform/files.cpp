@@ -283,11 +283,14 @@ QString sharedAncestorReason(const std::string &path)
                 return {};
             continue;
         }
-        const std::string next = (current == "/" ? current : current + '/') + part;
+        std::string next = current;
+        if (current != "/")
+            next += '/';
+        next += part;
         struct stat nextInfo {};
         if (::lstat(next.c_str(), &nextInfo) != 0)
             return {}; // not there: the install fails at its copy
-        if (const QString reason = swappableEntryReason(current, currentInfo, next, nextInfo); !reason.isEmpty())
+        if (QString reason = swappableEntryReason(current, currentInfo, next, nextInfo); !reason.isEmpty())
             return reason;
         if (S_ISLNK(nextInfo.st_mode)) {
             char target[PATH_MAX];
