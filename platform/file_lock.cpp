@@ -75,8 +75,9 @@ int openLockFile(const QString &lockPath, QString *refusal)
                 return -1;
             }
             // Made readable by all by an earlier version: whoever can open
-            // it can hold it.
-            if (info.st_mode & 077)
+            // it can hold it. A file with other names too is not only a lock
+            // (another user's hard link to a file of the user's): left as it is.
+            if ((info.st_mode & 077) && info.st_nlink == 1)
                 ::fchmod(fd, info.st_mode & 0700);
             return fd;
         }

@@ -328,6 +328,12 @@ TEST_F(SharedFileLock, LockFilesAreTheUsersAloneWhateverTheUmask)
     test::writeFile(QStringLiteral("FavFonts.qgv.lock"), "");
     ASSERT_EQ(::chmod("FavFonts.qgv.lock", 0644), 0);
     saveListFile("FavFonts.qgv", {"Arial"});
+    // Another name of a file of the user's (a hard link another user made)
+    // is no lock file of an earlier version: its mode stays.
+    test::writeFile(QStringLiteral("notes.txt"), "notes");
+    ASSERT_EQ(::chmod("notes.txt", 0644), 0);
+    ASSERT_EQ(::link("notes.txt", "Linked.qgv.lock"), 0);
+    saveListFile("Linked.qgv", {"Arial"});
     ::umask(saved);
     const auto mode = [](const char *name) {
         struct stat info {};
@@ -335,7 +341,7 @@ TEST_F(SharedFileLock, LockFilesAreTheUsersAloneWhateverTheUmask)
     };
     for (const char *lock : {"GlyphVane.conf.lock", "Folders.qgv.lock", "FavFonts.qgv.lock"})
         EXPECT_EQ(mode(lock), 0600u) << lock;
-    for (const char *file : {"GlyphVane.conf", "Folders.qgv", "FavFonts.qgv"})
+    for (const char *file : {"GlyphVane.conf", "Folders.qgv", "FavFonts.qgv", "notes.txt"})
         EXPECT_EQ(mode(file), 0644u) << file;
 }
 
