@@ -8,6 +8,7 @@
 #include "platform/platform_error.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
+#include "platform/xdg_folders.h"
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 #include "tests/robustness/robustness_support.h"
@@ -347,4 +348,37 @@ TEST(AnotherUsersLinks, AreNeverWrittenThroughByACloseAndTheErrorSaysWhy)
         EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(link) + QStringLiteral(".lock")));
     }
     QDir::setCurrent(test::workDir());
+}
+
+// With umask 000 the program's folders and files are still the user's: its
+// own folder 0700, the fonts folder 0755 (so an install takes it as the
+// user's, not as a shared folder), files 0644 and lock files 0600.
+TEST(UmaskZero, TheProgramsFoldersAndFilesKeepTheirModes)
+{
+    const QString sources = test::workDir() + QStringLiteral("/sources");
+    QDir().mkpath(sources);
+    ASSERT_TRUE(
+        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/soak-01.ttf"), sources + QStringLiteral("/a.ttf")));
+    QDir::setCurrent(test::workDir());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    const mode_t saved = ::umask(0); // the driver inherits it
+    install.start(driverProgram(), {QStringLiteral("install"), sources, QStringLiteral("1")});
+    ::umask(saved);
+    ASSERT_TRUE(install.waitForFinished(120000));
+    EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    const auto mode = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode(test::dataHome() + QStringLiteral("/glyphvane")), 0700u);
+    EXPECT_EQ(mode(userFontsFolder()), 0755u);
+    EXPECT_EQ(files::sharedFolderReason(userFontsFolder()).toStdString(), "") << "the next install takes it";
+    const QFileInfoList files =
+        QDir(test::dataHome() + QStringLiteral("/glyphvane")).entryInfoList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QFileInfo &file : files)
+        EXPECT_EQ(mode(file.filePath()), file.fileName().endsWith(QLatin1String(".lock")) ? 0600u : 0644u)
+            << file.fileName().toStdString();
 }
