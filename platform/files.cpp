@@ -332,7 +332,9 @@ int makeFolderPath(const QString &folder, mode_t mode)
     const std::string path = QFile::encodeName(folder).toStdString();
     if (path.empty())
         return ENOENT;
-    Fd at{::open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // O_PATH: a folder above that can be searched but not listed (a home
+    // folder 0711) is passed through, as by name.
+    Fd at{::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
     if (at.fd < 0)
         return errno;
     for (size_t start = 0; start < path.size();) {
@@ -344,13 +346,14 @@ int makeFolderPath(const QString &folder, mode_t mode)
         const bool made = ::mkdirat(at.fd, part.c_str(), mode) == 0;
         if (!made && errno != EEXIST)
             return errno;
-        Fd next{::openat(at.fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        Fd next{::openat(at.fd, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))};
         if (next.fd < 0)
             return errno;
         // The umask took bits away (or, at 000, left others' bits on); set
         // them on the folder just made, and only if it is still ours.
         struct stat info {};
-        if (made && ::fstat(next.fd, &info) == 0 && info.st_uid == ::geteuid() && ::fchmod(next.fd, mode) != 0)
+        if (made && ::fstat(next.fd, &info) == 0 && info.st_uid == ::geteuid() &&
+            ::fchmodat(at.fd, part.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
         std::swap(at.fd, next.fd);
     }
