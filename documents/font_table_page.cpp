@@ -2,6 +2,7 @@
 
 #include "documents/html_text.h"
 #include "platform/atomic_file.h"
+#include "platform/files.h"
 #include "platform/platform_error.h"
 #include "platform/shell.h"
 #include "platform/xdg_folders.h"
@@ -78,7 +79,7 @@ QString writeFontTablePage(const QString &fontName, const QStringList &folders)
     QString path;
     for (const QString &folder : folders) {
         path = folder + QLatin1Char('/') + kFontTableFileName;
-        QDir().mkpath(folder);
+        files::makeFolderPath(folder, 0700);
         if (writeFileAtomically(path, page))
             return path;
     }

@@ -1,13 +1,14 @@
 #include "platform/file_lock.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/atomic_file.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,27 +45,63 @@ void runWaitCallback()
     callback();
 }
 
+} // namespace
+
 // A lock file is opened for reading only: flock needs no more, and a lock
 // file someone marked read-only still locks.
-int openLockFile(const QString &path)
+int openLockFile(const QString &lockPath, QString *refusal)
 {
-    const QByteArray name = QFile::encodeName(FileLock::lockFilePath(path));
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ResolvedName place(lockPath);
+        if (!place.refusal().isEmpty() && refusal)
+            *refusal = QStringLiteral("its lock file ") + place.refusal();
+        if (!place.usable()) {
+            errno = place.error() ? place.error() : EPERM;
+            return -1;
+        }
+        const char *name = place.name().constData();
+        if (place.exists()) {
+            const int fd = ::openat(place.folder(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat info {};
+            if (fd < 0 && errno == ENOENT)
+                continue; // removed meanwhile
+            if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+                const bool theirs = fd >= 0 && info.st_uid != ::geteuid();
+                if (fd >= 0)
+                    ::close(fd);
+                if (theirs && refusal)
+                    *refusal = QStringLiteral("its lock file belongs to another user");
+                errno = EPERM;
+                return -1;
+            }
+            // Made readable by all by an earlier version: whoever can open
+            // it can hold it. A file with other names too is not only a lock
+            // (another user's hard link to a file of the user's): left as it is.
+            if ((info.st_mode & 077) && info.st_nlink == 1)
+                ::fchmod(fd, info.st_mode & 0700);
+            return fd;
+        }
+        // Root could create it in a folder marked read-only; the write that
+        // follows is refused there, so nothing may be left behind either.
+        if (!place.folderMarkedWritable()) {
+            errno = EACCES;
+            return -1;
+        }
+        const int fd = ::openat(place.folder(), name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue; // another copy made it meanwhile
+        // Only the user may open it, whatever the umask.
+        if (fd >= 0)
+            ::fchmod(fd, 0600);
         return fd;
-    // Root could create it in a folder marked read-only; the write that
-    // follows is refused there, so nothing may be left behind either.
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.permission(QFileDevice::WriteOwner) || !folder.isWritable())
-        return -1;
-    return ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    }
+    errno = EAGAIN;
+    return -1;
 }
-
-} // namespace
 
 FileLock::FileLock(const QString &path)
 {
-    const int fd = openLockFile(path);
+    const int fd = openLockFile(lockFilePath(path), &m_refusal);
     if (fd < 0)
         return;
     bool had = false;

@@ -25,13 +25,23 @@ public:
     // Not had because another holder kept it past the wait (not because
     // the lock file could not be opened).
     bool heldElsewhere() const { return m_heldElsewhere; }
+    // Why the lock file was not used ("its lock file belongs to another
+    // user"): another user's link or lock file, which they could hold to
+    // block every change; empty otherwise.
+    const QString &refusal() const { return m_refusal; }
 
     static QString lockFilePath(const QString &path) { return path + QStringLiteral(".lock"); }
 
 private:
     int m_fd = -1;
     bool m_heldElsewhere = false;
+    QString m_refusal;
 };
+
+// Opens (or creates, 0600 whatever the umask) a lock file the user alone
+// can open; -1 with errno set when it cannot, and with refusal set (as
+// FileLock::refusal) when another user's link or file stands there.
+int openLockFile(const QString &lockPath, QString *refusal);
 
 // How long a write waits for another copy's lock (a few seconds); tests shorten it.
 std::chrono::milliseconds lockTimeout();

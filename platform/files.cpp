@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -13,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace gv::files {
 namespace {
@@ -216,19 +220,144 @@ bool isTemporaryName(const QString &fileName)
     return form.match(fileName).hasMatch();
 }
 
+namespace {
+
+// Others than this user (and root, who can do anything) can add, rename and
+// remove names in a folder with these bits. A group of the user's own
+// (Debian gives each user one) is no one else's.
+bool othersCanWrite(const struct stat &folder)
+{
+    return (folder.st_mode & S_IWOTH) || ((folder.st_mode & S_IWGRP) && folder.st_gid != ::getegid());
+}
+
+bool ownedByAnotherUser(const struct stat &info) { return info.st_uid != ::geteuid() && info.st_uid != 0; }
+
+// Why an entry of folder on the way to the install folder could be swapped
+// by another user, or empty: they own the folder, or can write it (in a
+// sticky folder, only the names that are theirs).
+QString swappableEntryReason(const std::string &folder, const struct stat &folderInfo, const std::string &entry,
+                             const struct stat &entryInfo)
+{
+    const QString name = QFile::decodeName(folder.c_str());
+    if (ownedByAnotherUser(folderInfo))
+        return QStringLiteral("the folder %1 above it belongs to another user").arg(name);
+    if (!othersCanWrite(folderInfo))
+        return {};
+    if (!(folderInfo.st_mode & S_ISVTX))
+        return QStringLiteral("other users can write to the folder %1 above it").arg(name);
+    if (ownedByAnotherUser(entryInfo))
+        return (S_ISLNK(entryInfo.st_mode) ? QStringLiteral("the link %1 on its path belongs to another user")
+                                           : QStringLiteral("the folder %1 above it belongs to another user"))
+            .arg(QFile::decodeName(entry.c_str()));
+    return {};
+}
+
+// The ancestors' part of sharedFolderReason: the path is walked as the
+// kernel walks it, link by link, so every folder it passes through counts.
+QString sharedAncestorReason(const std::string &path)
+{
+    std::vector<std::string> pending; // components still to walk, the next one last
+    const auto push = [&pending](const std::string &part) {
+        std::vector<std::string> parts;
+        for (size_t start = 0; start <= part.size();) {
+            const size_t slash = std::min(part.find('/', start), part.size());
+            if (slash > start)
+                parts.emplace_back(part, start, slash - start);
+            start = slash + 1;
+        }
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    std::string current = "/";
+    struct stat currentInfo {};
+    if (path.empty() || path.front() != '/' || ::stat("/", &currentInfo) != 0)
+        return {};
+    for (int links = 0; !pending.empty();) {
+        const std::string part = pending.back();
+        pending.pop_back();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            current = current.substr(0, std::max<size_t>(current.rfind('/'), 1));
+            if (::stat(current.c_str(), &currentInfo) != 0)
+                return {};
+            continue;
+        }
+        std::string next = current;
+        if (current != "/")
+            next += '/';
+        next += part;
+        struct stat nextInfo {};
+        if (::lstat(next.c_str(), &nextInfo) != 0)
+            return {}; // not there: the install fails at its copy
+        if (QString reason = swappableEntryReason(current, currentInfo, next, nextInfo); !reason.isEmpty())
+            return reason;
+        if (S_ISLNK(nextInfo.st_mode)) {
+            char target[PATH_MAX];
+            const ssize_t length = ::readlink(next.c_str(), target, sizeof target);
+            if (length <= 0 || length >= ssize_t(sizeof target) || ++links > 40)
+                return {};
+            const std::string to(target, size_t(length));
+            if (to.front() == '/') {
+                current = "/";
+                ::stat("/", &currentInfo);
+            }
+            push(to);
+            continue;
+        }
+        current = next;
+        currentInfo = nextInfo;
+    }
+    return {};
+}
+
+} // namespace
+
 QString sharedFolderReason(const QString &folder)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
         return {};
-    if (info.st_uid != ::geteuid() && info.st_uid != 0)
+    if (ownedByAnotherUser(info))
         return QStringLiteral("the folder belongs to another user");
-    if (info.st_mode & S_IWOTH)
+    if (othersCanWrite(info))
         return QStringLiteral("other users can write to the folder");
-    // A group of the user's own (Debian gives each user one) is no one else's.
-    if ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid())
-        return QStringLiteral("other users can write to the folder");
-    return {};
+    // Not cleaned: "link/.." leaves the link's target, not the link.
+    const QString absolute = QDir::isAbsolutePath(folder) ? folder : QDir::currentPath() + u'/' + folder;
+    return sharedAncestorReason(QFile::encodeName(absolute).toStdString());
+}
+
+int makeFolderPath(const QString &folder, mode_t mode)
+{
+    const std::string path = QFile::encodeName(folder).toStdString();
+    if (path.empty())
+        return ENOENT;
+    // O_PATH: a folder above that can be searched but not listed (a home
+    // folder 0711) is passed through, as by name.
+    Fd at{::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (at.fd < 0)
+        return errno;
+    for (size_t start = 0; start < path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        const bool made = ::mkdirat(at.fd, part.c_str(), mode) == 0;
+        if (!made && errno != EEXIST)
+            return errno;
+        Fd next{::openat(at.fd, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))};
+        if (next.fd < 0)
+            return errno;
+        // The umask took bits away (or, at 000, left others' bits on); set
+        // them on the folder just made, and only if it is still ours.
+        struct stat info {};
+        if (made && ::fstat(next.fd, &info) == 0 && info.st_uid == ::geteuid() &&
+            ::fchmodat(at.fd, part.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        std::swap(at.fd, next.fd);
+    }
+    return 0;
 }
 
 int deleteFile(const QString &path)

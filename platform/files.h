@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <sys/types.h>
 
 namespace gv::files {
 
@@ -49,9 +50,16 @@ inline constexpr char kTemporaryPrefix[] = ".glyphvane-copy-";
 inline constexpr char kTemporarySuffix[] = ".partial";
 // Whether a file name has the form of a temporary copy's.
 bool isTemporaryName(const QString &fileName);
-// Why other users could change what lies in folder (it is writable by them,
-// or theirs), or empty when only this user and root can.
+// Why other users could change what lies in folder, or empty when only this
+// user and root can: the folder is writable by them or theirs, or so is a
+// folder above it (where they could rename it and put their own in its
+// place; a sticky folder such as /tmp lets them rename only their own), or
+// a link on its path is theirs in such a folder.
 QString sharedFolderReason(const QString &folder);
+// Makes folder and the missing folders above it, each with exactly mode
+// (the umask neither narrows nor widens it); a folder already there keeps
+// its mode. Returns 0 or an errno value.
+int makeFolderPath(const QString &folder, mode_t mode);
 // Deletes a file; returns 0 or the errno value.
 int deleteFile(const QString &path);
 // The system's text for an error code (strerror).

@@ -870,7 +870,7 @@ QString archivesRoot() { return userCacheFolder() + QStringLiteral("/glyphvane/a
 
 PrivateFolder::PrivateFolder(const QString &root)
 {
-    if (!QDir().mkpath(root)) {
+    if (files::makeFolderPath(root, 0700) != 0) {
         m_error = QStringLiteral("cannot make folder ") + root;
         return;
     }
@@ -1063,7 +1063,7 @@ PrivateFolder *privateFolder(QString *why)
     }
     s.forget();
     s.root = root;
-    QDir().mkpath(root);
+    files::makeFolderPath(root, 0700);
     removeAbandoned(root);
     auto folder = std::make_unique<PrivateFolder>(root);
     if (folder->path().isEmpty()) {

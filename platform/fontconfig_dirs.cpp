@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/xdg_folders.h"
 
 #include <QDir>
@@ -27,16 +28,16 @@ public:
     explicit ConfigLock(QString *reason)
     {
         const QString folder = userConfigDirectory();
-        if (!QDir().mkpath(folder)) {
+        if (files::makeFolderPath(folder, 0700) != 0) {
             if (reason)
                 *reason = QStringLiteral("cannot create folder ") + folder;
             return;
         }
-        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.glyphvane.lock"));
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QString refusal;
+        const int fd = openLockFile(folder + QStringLiteral("/.glyphvane.lock"), &refusal);
         if (fd < 0) {
             if (reason)
-                *reason = errnoText(errno);
+                *reason = refusal.isEmpty() ? errnoText(errno) : refusal;
             return;
         }
         bool had = false;

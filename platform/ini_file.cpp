@@ -205,14 +205,19 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 
 void IniFile::update(const std::function<void(IniText &)> &change)
 {
+    // Refused before the lock, so that nothing at all is made beside another user's link.
+    if (const QString refusal = writeRefusal(m_name); !refusal.isEmpty())
+        throw PlatformError(withReason(unableToWriteTo(m_name), refusal));
     // Read under the lock, so what another copy wrote meanwhile is kept.
     const FileLock lock(m_name);
     if (!lock.locked())
-        throw PlatformError(lock.heldElsewhere() ? lockedElsewhere(unableToWriteTo(m_name)) : unableToWriteTo(m_name));
+        throw PlatformError(lock.heldElsewhere() ? lockedElsewhere(unableToWriteTo(m_name))
+                                                 : withReason(unableToWriteTo(m_name), lock.refusal()));
     IniText text = load();
     change(text);
-    if (!writeFileAtomically(m_name, text.toBytes()))
-        throw PlatformError(unableToWriteTo(m_name));
+    QString refusal;
+    if (!writeFileAtomically(m_name, text.toBytes(), &refusal))
+        throw PlatformError(withReason(unableToWriteTo(m_name), refusal));
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -71,7 +71,9 @@ public:
 
     QString readString(const QString &section, const QString &key, const QString &fallback) const;
     int readInteger(const QString &section, const QString &key, int fallback) const;
-    // Throw PlatformError("Unable to write to <name>") when the file cannot be written.
+    // Throw PlatformError("Unable to write to <name>") when the file cannot be
+    // written; the reason follows in brackets when it is another user's link
+    // or lock file, which is never used.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     // Several writes as one change of the file: change gets the file as it

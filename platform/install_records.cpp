@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/platform_error.h"
 #include "platform/registry.h"
 #include "platform/xdg_folders.h"
@@ -224,7 +225,7 @@ void save(const QList<InstalledFile> &records)
 template <typename Change> auto underLock(Change change)
 {
     const QString file = recordsFilePath();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (files::makeFolderPath(QFileInfo(file).absolutePath(), 0700) != 0)
         throw PlatformError(cannotWrite(QStringLiteral("its folder cannot be made")));
     const FileLock lock(file);
     if (!lock.locked())

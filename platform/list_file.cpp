@@ -36,17 +36,22 @@ QString listRecordName(const QString &name) { return QFileInfo(name).absoluteFil
 // the file as it is now; returns the list as written.
 QStringList saveUnderLock(const QString &name, const QStringList &entries, const QStringList *readAtStart)
 {
+    // Refused before the lock, so that nothing at all is made beside another user's link.
+    if (const QString refusal = writeRefusal(name); !refusal.isEmpty())
+        throw PlatformError(withReason(cannotCreateFile(name), refusal));
     const FileLock lock(name);
     if (!lock.locked())
-        throw PlatformError(lock.heldElsewhere() ? lockedElsewhere(cannotCreateFile(name)) : cannotCreateFile(name));
+        throw PlatformError(lock.heldElsewhere() ? lockedElsewhere(cannotCreateFile(name))
+                                                 : withReason(cannotCreateFile(name), lock.refusal()));
     bool read = false;
     const QByteArray previous = readWholeFile(name, &read);
     // A file gone since (deleted by hand) holds no other copy's changes.
     const QStringList toWrite =
         readAtStart && read ? mergeListChanges(*readAtStart, entries, parseListFile(previous)) : entries;
     const QByteArray bytes = formatListFile(toWrite, previous);
-    if (!writeFileAtomically(name, bytes))
-        throw PlatformError(cannotCreateFile(name));
+    QString refusal;
+    if (!writeFileAtomically(name, bytes, &refusal))
+        throw PlatformError(withReason(cannotCreateFile(name), refusal));
     return parseListFile(bytes);
 }
 

@@ -27,7 +27,9 @@ QStringList mergeListChanges(const QStringList &readAtStart, const QStringList &
 // This copy remembers what it read, for saveListChanges.
 QStringList loadListFile(const QString &name, bool *ok = nullptr);
 // Replaces the list under the file's lock (see FileLock). Throws
-// PlatformError("Cannot create file <name>"); the old file stays whole.
+// PlatformError("Cannot create file <name>"), with the reason in brackets
+// when the name or its lock file is another user's (see writeRefusal); the
+// old file stays whole.
 void saveListFile(const QString &name, const QStringList &entries);
 // As saveListFile, for a list another running copy may change meanwhile:
 // what this copy changed since it loaded or saved the file goes onto the

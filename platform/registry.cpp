@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/platform_error.h"
 #include "platform/xdg_folders.h"
 
@@ -149,7 +150,7 @@ Store defaultStore()
 bool save(const Store &store)
 {
     const QString path = registryFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    files::makeFolderPath(QFileInfo(path).absolutePath(), 0700);
     return writeFileAtomically(path, serialize(store));
 }
 
@@ -170,7 +171,7 @@ Store load()
     const QString path = registryFilePath();
     if (QFileInfo::exists(path))
         return readExisting(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    files::makeFolderPath(QFileInfo(path).absolutePath(), 0700);
     const FileLock lock(path);
     if (QFileInfo::exists(path))
         return readExisting(path);
@@ -187,7 +188,7 @@ Store load()
 bool changeStore(const std::function<bool(Store &)> &edit)
 {
     const QString path = registryFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    files::makeFolderPath(QFileInfo(path).absolutePath(), 0700);
     const FileLock lock(path);
     if (!lock.locked())
         return false;

@@ -311,7 +311,7 @@ Task<> FontOperations::installTask()
     co_await OnWorker(channel, [&] {
         // The per-user fonts folder need not exist before the first install.
         if (QDir::cleanPath(target.folder) == QDir::cleanPath(userFontsFolder()))
-            QDir().mkpath(userFontsFolder());
+            files::makeFolderPath(userFontsFolder(), 0755);
         // The system is told once, after the last file, also when an error
         // ends the run early: each notice re-reads every installed face.
         const auto tell = [&] {

@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace gv {
 namespace {
@@ -201,6 +203,146 @@ TEST_F(LockWaitCallback, ACallbackThatThrowsEndsTheWaitWithoutKeepingTheLockFile
     const qsizetype before = openFiles();
     EXPECT_THROW(FileLock waiting(m_file), std::runtime_error);
     EXPECT_EQ(openFiles(), before);
+}
+
+// Another user who can write the working folder (a sticky /tmp) places
+// links named as the program's files, to files of the user's; every
+// change through such a name is refused, says why, and changes nothing.
+class AnotherUsersLinks : public SharedFileLock {
+protected:
+    void SetUp() override
+    {
+        SharedFileLock::SetUp();
+        QDir().mkpath(QStringLiteral("shared"));
+        ASSERT_EQ(::chmod("shared", 01777), 0);
+        test::writeFile(m_victim, "user's own text\n");
+    }
+    // A link in the shared folder, made by the other user (uid 65534).
+    void strangersLink(const QString &name, const QString &target)
+    {
+        const QByteArray link = QFile::encodeName(QStringLiteral("shared/") + name);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        ASSERT_EQ(::lchown(link.constData(), kStranger, kStranger), 0);
+    }
+    QStringList sharedEntries() const
+    {
+        return QDir(QStringLiteral("shared"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    }
+    static constexpr uid_t kStranger = 65534;
+    const QString m_victim = test::workDir() + QStringLiteral("/notes.txt");
+};
+
+std::vector<Change> changesInTheSharedFolder()
+{
+    return {
+        {"a settings key", QStringLiteral("GlyphVane.conf"),
+         [] { IniFile(QStringLiteral("shared/GlyphVane.conf")).writeString("Global", "Installed", "Yes"); },
+         QStringLiteral("Unable to write to shared/GlyphVane.conf (%1)")},
+        {"a list file", QStringLiteral("Folders.qgv"), [] { saveListFile("shared/Folders.qgv", {"/tmp"}); },
+         QStringLiteral("Cannot create file shared/Folders.qgv (%1)")},
+        {"a list's changes", QStringLiteral("FavFonts.qgv"), [] { saveListChanges("shared/FavFonts.qgv", {"Arial"}); },
+         QStringLiteral("Cannot create file shared/FavFonts.qgv (%1)")},
+    };
+}
+
+TEST_F(AnotherUsersLinks, AreNeverWrittenThrough)
+{
+    // One link straight to the user's file, one by way of a link of the user's own.
+    ASSERT_EQ(::symlink("shared/GlyphVane.conf", "own-link"), 0);
+    for (const Change &c : changesInTheSharedFolder()) {
+        SCOPED_TRACE(c.what);
+        strangersLink(c.file, m_victim);
+        EXPECT_EQ(thrownMessage(c.change), c.message.arg("it is a link another user made"));
+        EXPECT_EQ(test::readFile(m_victim), "user's own text\n");
+        EXPECT_EQ(sharedEntries(), QStringList{c.file}) << "no lock file, no temporary";
+        EXPECT_TRUE(QFileInfo(QStringLiteral("shared/") + c.file).isSymLink());
+        QFile::remove(QStringLiteral("shared/") + c.file);
+    }
+    strangersLink(QStringLiteral("GlyphVane.conf"), m_victim);
+    EXPECT_EQ(thrownMessage([] { IniFile(QStringLiteral("own-link")).writeString("Global", "Installed", "Yes"); }),
+              QStringLiteral("Unable to write to own-link (it leads to a link another user made)"));
+    EXPECT_EQ(test::readFile(m_victim), "user's own text\n");
+}
+
+TEST_F(AnotherUsersLinks, AndLockFilesAreNeverUsed)
+{
+    for (const Change &c : changesInTheSharedFolder()) {
+        SCOPED_TRACE(c.what);
+        const QString lockName = FileLock::lockFilePath(c.file);
+        // The other user's link as the lock file: not even created through.
+        strangersLink(lockName, test::workDir() + QStringLiteral("/made-through-the-link"));
+        EXPECT_EQ(thrownMessage(c.change), c.message.arg("its lock file is a link another user made"));
+        EXPECT_FALSE(QFileInfo::exists(test::workDir() + QStringLiteral("/made-through-the-link")));
+        EXPECT_EQ(sharedEntries(), QStringList{lockName});
+        QFile::remove(QStringLiteral("shared/") + lockName);
+
+        // The other user's own lock file, which they could hold for ever:
+        // refused at once rather than waited on.
+        test::writeFile(QStringLiteral("shared/") + lockName, "");
+        ASSERT_EQ(::chown(QFile::encodeName(QStringLiteral("shared/") + lockName).constData(), kStranger, kStranger),
+                  0);
+        setLockTimeout(std::chrono::milliseconds(60000));
+        EXPECT_EQ(thrownMessage(c.change), c.message.arg("its lock file belongs to another user"));
+        setLockTimeout(150ms);
+        EXPECT_EQ(sharedEntries(), QStringList{lockName});
+        QFile::remove(QStringLiteral("shared/") + lockName);
+    }
+}
+
+// A link the user made, into a dotfiles repository say, keeps working: the
+// file it leads to is replaced whole, in its own folder, and stays where the
+// link leads.
+TEST_F(AnotherUsersLinks, TheUsersOwnLinkIsFollowed)
+{
+    QDir().mkpath(QStringLiteral("dotfiles"));
+    test::writeFile(QStringLiteral("dotfiles/GlyphVane.conf"), "[Global]\r\nInstalled=Yes\r\n");
+    ASSERT_EQ(::chmod("dotfiles/GlyphVane.conf", 0640), 0);
+    ASSERT_EQ(::symlink("dotfiles/GlyphVane.conf", "GlyphVane.conf"), 0);
+    ASSERT_EQ(::symlink("../dotfiles/Folders.qgv", "shared/Folders.qgv"), 0); // the user's own, in a shared folder
+
+    IniFile(QStringLiteral("./GlyphVane.conf")).writeString("Global", "CurrentApp", "Prev");
+    saveListFile(QStringLiteral("shared/Folders.qgv"), {"/tmp"});
+
+    EXPECT_TRUE(QFileInfo(QStringLiteral("GlyphVane.conf")).isSymLink());
+    EXPECT_TRUE(QFileInfo(QStringLiteral("shared/Folders.qgv")).isSymLink());
+    EXPECT_EQ(test::readFile(QStringLiteral("dotfiles/GlyphVane.conf")),
+              "[Global]\r\nInstalled=Yes\r\nCurrentApp=Prev\r\n");
+    EXPECT_EQ(test::readFile(QStringLiteral("dotfiles/Folders.qgv")), "/tmp\r\n");
+    EXPECT_EQ(IniFile(QStringLiteral("./GlyphVane.conf")).readString("Global", "CurrentApp", ""), "Prev");
+    EXPECT_EQ(QFileInfo(QStringLiteral("dotfiles/GlyphVane.conf")).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup)
+        << "a replaced file keeps its mode";
+    EXPECT_EQ(QDir(QStringLiteral("dotfiles")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Folders.qgv", "GlyphVane.conf"}));
+}
+
+// Whatever the umask: only the user can open a lock file, so nobody else
+// can hold it; a file the program makes is the user's to write.
+TEST_F(SharedFileLock, LockFilesAreTheUsersAloneWhateverTheUmask)
+{
+    const mode_t saved = ::umask(0);
+    IniFile(QStringLiteral("./GlyphVane.conf")).writeString("Global", "Installed", "Yes");
+    saveListFile("Folders.qgv", {"/tmp"});
+    // One an earlier version left readable by all becomes the user's alone.
+    test::writeFile(QStringLiteral("FavFonts.qgv.lock"), "");
+    ASSERT_EQ(::chmod("FavFonts.qgv.lock", 0644), 0);
+    saveListFile("FavFonts.qgv", {"Arial"});
+    // Another name of a file of the user's (a hard link another user made)
+    // is no lock file of an earlier version: its mode stays.
+    test::writeFile(QStringLiteral("notes.txt"), "notes");
+    ASSERT_EQ(::chmod("notes.txt", 0644), 0);
+    ASSERT_EQ(::link("notes.txt", "Linked.qgv.lock"), 0);
+    saveListFile("Linked.qgv", {"Arial"});
+    ::umask(saved);
+    const auto mode = [](const char *name) {
+        struct stat info {};
+        return ::stat(name, &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    for (const char *lock : {"GlyphVane.conf.lock", "Folders.qgv.lock", "FavFonts.qgv.lock"})
+        EXPECT_EQ(mode(lock), 0600u) << lock;
+    for (const char *file : {"GlyphVane.conf", "Folders.qgv", "FavFonts.qgv", "notes.txt"})
+        EXPECT_EQ(mode(file), 0644u) << file;
 }
 
 } // namespace

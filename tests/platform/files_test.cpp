@@ -155,6 +155,87 @@ TEST(Files, AFolderOtherUsersCanWriteIsNamedShared)
     ASSERT_EQ(::chmod(QFile::encodeName(inWork("folder")).constData(), 0755), 0);
 }
 
+// A folder inside one another user could rename, and so swap for their own,
+// is no safer than one they can write. The test folder lies in /tmp, sticky
+// and root's: that is no reason.
+TEST(Files, AFolderOtherUsersCouldSwapIsNamedShared)
+{
+    constexpr uid_t stranger = 65534;
+    const auto make = [](const char *folder, mode_t mode, uid_t owner = ::geteuid()) {
+        QDir().mkpath(inWork(folder));
+        const QByteArray path = QFile::encodeName(inWork(folder));
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        ASSERT_EQ(::chown(path.constData(), owner, gid_t(-1)), 0);
+    };
+    make("open", 0777);
+    make("open/fonts", 0755);
+    make("open/sub/fonts", 0755);
+    make("sticky", 01777);
+    make("sticky/fonts", 0755);
+    make("sticky/theirs", 0755, stranger);
+    make("sticky/theirs/fonts", 0755);
+    make("theirs", 0755, stranger);
+    make("theirs/fonts", 0755);
+    make("mine", 0755);
+    make("mine/fonts", 0755);
+    const auto link = [](const char *target, const char *name, uid_t owner) {
+        const QByteArray path = QFile::encodeName(inWork(name));
+        ASSERT_EQ(::symlink(QFile::encodeName(inWork(target)).constData(), path.constData()), 0);
+        ASSERT_EQ(::lchown(path.constData(), owner, gid_t(-1)), 0);
+    };
+    link("mine", "sticky/their-link", stranger);
+    link("mine", "sticky/my-link", ::geteuid());
+    link("open", "mine/to-open", ::geteuid());
+
+    const struct {
+        const char *folder;
+        QString reason;
+    } cases[] = {
+        {"mine/fonts", {}},
+        {"sticky/fonts", {}},
+        {"sticky/my-link/fonts", {}},
+        {"open/fonts", QStringLiteral("other users can write to the folder %1 above it").arg(inWork("open"))},
+        {"open/sub/fonts", QStringLiteral("other users can write to the folder %1 above it").arg(inWork("open"))},
+        {"mine/to-open/fonts", QStringLiteral("other users can write to the folder %1 above it").arg(inWork("open"))},
+        {"mine/to-open/../mine/fonts", {}}, // ".." leaves the link's target, not the link
+        {"theirs/fonts", QStringLiteral("the folder %1 above it belongs to another user").arg(inWork("theirs"))},
+        {"sticky/theirs/fonts",
+         QStringLiteral("the folder %1 above it belongs to another user").arg(inWork("sticky/theirs"))},
+        {"sticky/their-link/fonts",
+         QStringLiteral("the link %1 on its path belongs to another user").arg(inWork("sticky/their-link"))},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sharedFolderReason(inWork(c.folder)).toStdString(), c.reason.toStdString()) << c.folder;
+}
+
+// Whatever the umask, a folder made has the mode asked for, and so have the
+// folders made above it; one already there keeps its own.
+TEST(Files, FoldersAreMadeWithTheModeAskedFor)
+{
+    QDir().mkpath(inWork("there"));
+    ASSERT_EQ(::chmod(QFile::encodeName(inWork("there")).constData(), 0750), 0);
+    const auto mode = [](const char *folder) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(inWork(folder)).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    for (const mode_t umask : {0000, 0077}) {
+        const mode_t saved = ::umask(umask);
+        EXPECT_EQ(makeFolderPath(inWork("there/data/glyphvane"), 0700), 0);
+        EXPECT_EQ(makeFolderPath(inWork("there/fonts"), 0755), 0);
+        EXPECT_EQ(makeFolderPath(inWork("there/fonts"), 0700), 0) << "a folder there already is no failure";
+        ::umask(saved);
+        EXPECT_EQ(mode("there"), 0750u);
+        EXPECT_EQ(mode("there/data"), 0700u) << std::oct << umask;
+        EXPECT_EQ(mode("there/data/glyphvane"), 0700u) << std::oct << umask;
+        EXPECT_EQ(mode("there/fonts"), 0755u) << std::oct << umask;
+        QDir(inWork("there/data")).removeRecursively();
+        QDir(inWork("there/fonts")).removeRecursively();
+    }
+    test::writeFile(inWork("a-file"), "x");
+    EXPECT_EQ(makeFolderPath(inWork("a-file/fonts"), 0755), ENOTDIR);
+    EXPECT_EQ(makeFolderPath(QString(), 0755), ENOENT);
+}
+
 TEST(Files, DeleteReturnsTheErrorCode)
 {
     test::writeFile(inWork("gone.ttf"), "x");

@@ -1,9 +1,16 @@
 // Two running copies changing the same file at once lose nothing of each
 // other's, and what a copy killed in the middle of copying a font leaves is
 // removed by the next copy, while a live copy's temporary is never touched.
+// Another user's links named as the program's files are never written through.
+#include "app/windows.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/platform_error.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
+#include "platform/xdg_folders.h"
+#include "preview/preview_window.h"
+#include "table/table_window.h"
 #include "tests/robustness/robustness_support.h"
 #include "tests/support/test_env.h"
 
@@ -291,4 +298,87 @@ TEST(KilledCopies, ALiveCopysTemporaryIsKeptUntilItsWriterIsKilled)
     EXPECT_EQ(temporariesIn(folder), QStringList{temporary}) << "the kill left it";
     EXPECT_EQ(files::removeAbandonedTemporaries(folder), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("other.ttf")});
+}
+
+// Started in a shared sticky folder (/tmp), where another user placed links
+// named as the program's files that lead to files of the user's: the close
+// writes into none of them, makes nothing beside them, and says why.
+TEST(AnotherUsersLinks, AreNeverWrittenThroughByACloseAndTheErrorSaysWhy)
+{
+    const QString shared = test::workDir() + QStringLiteral("/shared");
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = test::workDir() + QStringLiteral("/bashrc");
+    const QString reason = QStringLiteral(" (it is a link another user made)");
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("GlyphVane.conf"), unableToWriteTo(settings::kSettingsFileName) + reason},
+        {QStringLiteral("FavFonts.qgv"), cannotCreateFile(settings::kFavouritesFileName) + reason},
+        {QStringLiteral("Folders.qgv"), cannotCreateFile(settings::kFoldersFileName) + reason},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QDir::setCurrent(test::workDir());
+        QDir(shared).removeRecursively();
+        QDir().mkpath(shared);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        test::writeFile(victim, "export PATH\n");
+        const QByteArray link = QFile::encodeName(shared + u'/' + c.file);
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), link.constData()), 0);
+        ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0); // the other user's
+        QDir::setCurrent(shared);
+
+        QStringList messages;
+        {
+            const ErrorBoxRecorder errors;
+            app::createTableWindow()->show();
+            preview::PreviewWindow *prev = app::createPreviewWindow();
+            prev->show();
+            prev->close();
+            if (app::tableWindow()->isVisible())
+                app::tableWindow()->close();
+            messages = errors.messages;
+        }
+        app::destroyWindows();
+        EXPECT_EQ(messages.value(0), c.message);
+        EXPECT_EQ(test::readFile(victim), "export PATH\n");
+        EXPECT_TRUE(QFileInfo(QString::fromUtf8(link)).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(link) + QStringLiteral(".lock")));
+    }
+    QDir::setCurrent(test::workDir());
+}
+
+// With umask 000 the program's folders and files are still the user's: its
+// own folder 0700, the fonts folder 0755 (so an install takes it as the
+// user's, not as a shared folder), files 0644 and lock files 0600.
+TEST(UmaskZero, TheProgramsFoldersAndFilesKeepTheirModes)
+{
+    const QString sources = test::workDir() + QStringLiteral("/sources");
+    QDir().mkpath(sources);
+    ASSERT_TRUE(
+        QFile::copy(hostileFontsDir() + QStringLiteral("/soak/soak-01.ttf"), sources + QStringLiteral("/a.ttf")));
+    QDir::setCurrent(test::workDir());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    const mode_t saved = ::umask(0); // the driver inherits it
+    install.start(driverProgram(), {QStringLiteral("install"), sources, QStringLiteral("1")});
+    ::umask(saved);
+    ASSERT_TRUE(install.waitForFinished(120000));
+    EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    const auto mode = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode(test::dataHome() + QStringLiteral("/glyphvane")), 0700u);
+    EXPECT_EQ(mode(userFontsFolder()), 0755u);
+    EXPECT_EQ(files::sharedFolderReason(userFontsFolder()).toStdString(), "") << "the next install takes it";
+    const QFileInfoList files =
+        QDir(test::dataHome() + QStringLiteral("/glyphvane")).entryInfoList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QFileInfo &file : files)
+        EXPECT_EQ(mode(file.filePath()), file.fileName().endsWith(QLatin1String(".lock")) ? 0600u : 0644u)
+            << file.fileName().toStdString();
 }
