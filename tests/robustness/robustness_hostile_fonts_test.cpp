@@ -9,6 +9,7 @@
 #include "platform/install_records.h"
 #include "platform/registry.h"
 #include "platform/save_dialog.h"
+#include "preview/operation_runner.h"
 #include "preview/preview_window.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/robustness/robustness_support.h"
@@ -203,8 +204,9 @@ TEST(HostileFonts, HostileFileNamesAreOpenedInstalledAndRemovedAsOneFileEach)
         prev->onInstallFontsClicked();
         const QString copy = userFontsFolder() + u'/' + QFileInfo(file).fileName();
         EXPECT_TRUE(QFileInfo(copy).isFile());
-        EXPECT_TRUE(
-            prev->messagePane->toPlainText().contains(QFileInfo(file).fileName() + QStringLiteral(" installed as ")));
+        // The name as the pane shows it: a line break in it made visible.
+        const QString shownName = gv::preview::visibleMessageLine(QFileInfo(file).fileName());
+        EXPECT_TRUE(prev->messagePane->toPlainText().contains(shownName + QStringLiteral(" installed as ")));
         prev->onUninstallFontsClicked();
         EXPECT_FALSE(QFile::exists(copy));
     }
