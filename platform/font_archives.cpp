@@ -1,5 +1,6 @@
 #include "platform/font_archives.h"
 
+#include "platform/archive_libraries.h"
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/font_paths.h"
@@ -13,8 +14,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
-#include <archive.h>
-#include <archive_entry.h>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -22,7 +21,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <libdeflate.h>
 #include <limits>
 #include <map>
 #include <memory>
@@ -33,7 +31,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace gv::fonts::archives {
 namespace {
@@ -70,6 +67,9 @@ QString randomSuffix()
         suffix += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof kChars - 1))]);
     return suffix;
 }
+
+// Loaded by extractAt before anything here reads an archive.
+const ArchiveLibraries &lib() { return *archiveLibraries(); }
 
 const QRegularExpression &heldName()
 {
@@ -233,21 +233,21 @@ void removeFolderAt(int parent, const QByteArray &name, int fd)
 
 class ArchiveReader {
 public:
-    ArchiveReader() : m_a(archive_read_new())
+    ArchiveReader() : m_a(lib().archive_read_new())
     {
-        archive_read_support_format_zip(m_a);
-        archive_read_support_format_tar(m_a);
-        archive_read_support_filter_gzip(m_a);
-        archive_read_support_filter_xz(m_a);
-        archive_read_support_filter_bzip2(m_a);
+        lib().archive_read_support_format_zip(m_a);
+        lib().archive_read_support_format_tar(m_a);
+        lib().archive_read_support_filter_gzip(m_a);
+        lib().archive_read_support_filter_xz(m_a);
+        lib().archive_read_support_filter_bzip2(m_a);
     }
-    ~ArchiveReader() { archive_read_free(m_a); }
+    ~ArchiveReader() { lib().archive_read_free(m_a); }
     ArchiveReader(const ArchiveReader &) = delete;
     ArchiveReader &operator=(const ArchiveReader &) = delete;
     archive *get() const { return m_a; }
     QString error() const
     {
-        const char *text = archive_error_string(m_a);
+        const char *text = lib().archive_error_string(m_a);
         return text != nullptr ? QString::fromUtf8(text) : QStringLiteral("unknown error");
     }
 
@@ -364,19 +364,19 @@ QString zipEntryName(const QByteArray &raw, CodePage legacy)
 // A tar's name that is not UTF-8 stays so, and is refused.
 QString entryName(archive_entry *entry, bool zip, CodePage zipLegacy)
 {
-    if (const char *utf8 = archive_entry_pathname_utf8(entry))
+    if (const char *utf8 = lib().archive_entry_pathname_utf8(entry))
         return QString::fromUtf8(utf8);
-    const char *raw = archive_entry_pathname(entry);
+    const char *raw = lib().archive_entry_pathname(entry);
     if (raw == nullptr)
         return QString(QChar::ReplacementCharacter);
     return zip ? zipEntryName(QByteArray(raw), zipLegacy) : QString::fromUtf8(raw);
 }
 
 struct ZipCloser {
-    void operator()(zip_t *zip) const { zip_discard(zip); }
+    void operator()(zip_t *zip) const { lib().zip_discard(zip); }
 };
 struct InflaterFreer {
-    void operator()(libdeflate_decompressor *inflater) const { libdeflate_free_decompressor(inflater); }
+    void operator()(libdeflate_decompressor *inflater) const { lib().libdeflate_free_decompressor(inflater); }
 };
 
 // A zip's entries are compressed one by one, and inflating is most of an
@@ -497,21 +497,21 @@ private:
 
     void inflateFonts(const QByteArray &path)
     {
-        const std::unique_ptr<zip_t, ZipCloser> zip(zip_open(path.constData(), ZIP_RDONLY, nullptr));
-        const std::unique_ptr<libdeflate_decompressor, InflaterFreer> inflater(libdeflate_alloc_decompressor());
+        const std::unique_ptr<zip_t, ZipCloser> zip(lib().zip_open(path.constData(), ZIP_RDONLY, nullptr));
+        const std::unique_ptr<libdeflate_decompressor, InflaterFreer> inflater(lib().libdeflate_alloc_decompressor());
         if (!zip || !inflater)
             return;
         // libzip numbers the entries from 0 in the central directory's order,
         // the order the main pass meets them in unless the archive was made
         // oddly: then the names differ, and the main pass inflates its own.
-        const qint64 count = std::min<qint64>(zip_get_num_entries(zip.get(), 0), m_entries);
+        const qint64 count = std::min<qint64>(lib().zip_get_num_entries(zip.get(), 0), m_entries);
         constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
                                          ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
         std::vector<PlannedEntry> planned;
         for (qint64 index = 1; index <= count; ++index) {
             zip_stat_t stat;
-            zip_stat_init(&stat);
-            if (zip_stat_index(zip.get(), zip_uint64_t(index - 1), ZIP_FL_ENC_RAW, &stat) != 0 ||
+            lib().zip_stat_init(&stat);
+            if (lib().zip_stat_index(zip.get(), zip_uint64_t(index - 1), ZIP_FL_ENC_RAW, &stat) != 0 ||
                 (stat.valid & kNeeded) != kNeeded || stat.encryption_method != ZIP_EM_NONE ||
                 (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE) ||
                 stat.size > zip_uint64_t(m_largest) ||
@@ -568,23 +568,24 @@ private:
         const bool stored = stat.comp_method == ZIP_CM_STORE;
         if (stored && stat.comp_size != stat.size)
             return false;
-        zip_file_t *file = zip_fopen_index(zip, stat.index, ZIP_FL_COMPRESSED);
+        zip_file_t *file = lib().zip_fopen_index(zip, stat.index, ZIP_FL_COMPRESSED);
         if (file == nullptr)
             return false;
         *bytes = QByteArray(qsizetype(stat.size), Qt::Uninitialized);
         if (!stored)
             compressed.resize(stat.comp_size);
         char *into = stored ? bytes->data() : compressed.data();
-        const zip_int64_t read = stat.comp_size == 0 ? 0 : zip_fread(file, into, stat.comp_size);
-        zip_fclose(file);
+        const zip_int64_t read = stat.comp_size == 0 ? 0 : lib().zip_fread(file, into, stat.comp_size);
+        lib().zip_fclose(file);
         if (read < 0 || zip_uint64_t(read) != stat.comp_size)
             return false;
         size_t used = 0;
-        if (!stored && (libdeflate_deflate_decompress_ex(inflater, compressed.data(), compressed.size(), bytes->data(),
-                                                         size_t(bytes->size()), &used, nullptr) != LIBDEFLATE_SUCCESS ||
-                        used != compressed.size()))
+        if (!stored &&
+            (lib().libdeflate_deflate_decompress_ex(inflater, compressed.data(), compressed.size(), bytes->data(),
+                                                    size_t(bytes->size()), &used, nullptr) != LIBDEFLATE_SUCCESS ||
+             used != compressed.size()))
             return false;
-        return libdeflate_crc32(0, bytes->constData(), size_t(bytes->size())) == stat.crc;
+        return lib().libdeflate_crc32(0, bytes->constData(), size_t(bytes->size())) == stat.crc;
     }
 
     int ready() const
@@ -702,7 +703,7 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
     EntryFiles entryFiles(base);
     const ArchiveReader reader;
     archive *a = reader.get();
-    if (archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), kReadBlock) != ARCHIVE_OK)
+    if (lib().archive_read_open_filename(a, QFile::encodeName(archivePath).constData(), kReadBlock) != ARCHIVE_OK)
         return fail(QStringLiteral("it is damaged, truncated or not an archive: ") + reader.error());
 
     QList<Extracted> fonts;
@@ -717,7 +718,7 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
     std::vector<char> buffer(kReadBlock);
     for (;;) {
         archive_entry *entry = nullptr;
-        const int status = archive_read_next_header(a, &entry);
+        const int status = lib().archive_read_next_header(a, &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
@@ -727,8 +728,8 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
 
         inflateAhead.reach(entries);
         const QString named =
-            entryName(entry, (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP, zipLegacy);
-        const mode_t type = archive_entry_filetype(entry);
+            entryName(entry, (lib().archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP, zipLegacy);
+        const mode_t type = lib().archive_entry_filetype(entry);
         if (type == AE_IFDIR)
             continue;
         QString why;
@@ -737,7 +738,7 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
             skipped(named, why);
             continue;
         }
-        if (type == AE_IFLNK || archive_entry_hardlink(entry) != nullptr) {
+        if (type == AE_IFLNK || lib().archive_entry_hardlink(entry) != nullptr) {
             skipped(entryPath, QStringLiteral("links are not extracted"));
             continue;
         }
@@ -745,11 +746,11 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
             skipped(entryPath, QStringLiteral("it is a device or another special file"));
             continue;
         }
-        if (archive_entry_size_is_set(entry))
-            total += std::max<la_int64_t>(0, archive_entry_size(entry));
+        if (lib().archive_entry_size_is_set(entry))
+            total += std::max<la_int64_t>(0, lib().archive_entry_size(entry));
         if (total > budget)
             return fail(pastLimit);
-        if (archive_entry_is_encrypted(entry)) {
+        if (lib().archive_entry_is_encrypted(entry)) {
             skipped(entryPath, QStringLiteral("it is encrypted"));
             continue;
         }
@@ -767,7 +768,7 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
             continue;
         }
         Descriptor closer(file);
-        const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        const qint64 declared = lib().archive_entry_size_is_set(entry) ? lib().archive_entry_size(entry) : 0;
         qint64 read = 0;
         // Sizes the archive declares were counted; what it hid is counted as it comes.
         QString failure;
@@ -780,12 +781,12 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
             return failure.isEmpty();
         };
         QByteArray inflated;
-        if (archive_entry_size_is_set(entry) && inflateAhead.take(entries, named, declared, &inflated)) {
+        if (lib().archive_entry_size_is_set(entry) && inflateAhead.take(entries, named, declared, &inflated)) {
             if (!write(inflated.constData(), inflated.size()))
                 return fail(failure);
         } else {
             for (;;) {
-                const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+                const la_ssize_t n = lib().archive_read_data(a, buffer.data(), buffer.size());
                 if (n == 0)
                     break;
                 if (n < 0)
@@ -839,6 +840,11 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
 Extraction extractAt(const QString &archivePath, int base, const QString &folder, const Limits &limits,
                      const FontExtracted &onFont)
 {
+    if (QString why; archiveLibraries(&why) == nullptr) {
+        Extraction refused;
+        refused.problems << archivePath + QStringLiteral(" not opened: the archive libraries cannot be loaded: ") + why;
+        return refused;
+    }
     try {
         return extractInto(archivePath, base, folder, limits, onFont);
     } catch (...) {

@@ -201,3 +201,24 @@ TEST(CommandLine, ProgramAnswersOptionsOnItsStandardStreams)
 }
 
 } // namespace
+
+// The archive libraries and what they pull in (libxml2, libcrypto...) are
+// loaded with the first archive, not by every start.
+TEST(CommandLine, ProgramStartsWithoutTheArchiveLibraries)
+{
+    const QString program = gv::test::binaryDir() + "/glyphvane";
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "the glyphvane program is not built";
+    QProcess p;
+    p.setWorkingDirectory(workDir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LD_DEBUG", "files"); // the dynamic loader names each library it loads
+    p.setProcessEnvironment(env);
+    p.start(program, {"--version"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QByteArray loaded = p.readAllStandardError();
+    ASSERT_TRUE(loaded.contains("file=libQt6Core.so")) << "LD_DEBUG said nothing";
+    for (const char *library : {"file=libarchive.so", "file=libzip.so", "file=libdeflate.so"})
+        EXPECT_FALSE(loaded.contains(library)) << library;
+}
