@@ -1,5 +1,7 @@
 #include "platform/fontconfig_fonts.h"
 
+#include "platform/freetype_library.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,11 +97,6 @@ Read readWholeFile(const QByteArray &file, QByteArray &into)
     return outcome;
 }
 
-struct FaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
 // Whether the file's table directory lists no name table: a font made
 // without one. FreeType leaves out of its view a table cut off or lying
 // outside the file, so the directory itself is asked, through HarfBuzz.
@@ -148,27 +145,15 @@ void addFace(FileFaces &result, FcPattern *pattern, bool first)
 
 FileFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-    }();
-    if (!library)
+    if (!freeTypeLibrary())
         return {};
-    FT_Face opened = nullptr;
+    FreeTypeFace face;
     switch (readWholeFile(file, bytes)) {
     case Read::Failed: return {};
-    case Read::Whole:
-        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
-                               &opened) != 0)
-            return {};
-        break;
-    case Read::TooLarge:
-        if (FT_New_Face(library, file.constData(), 0, &opened) != 0)
-            return {};
-        break;
+    case Read::Whole: face = FreeTypeFace::fromMemory(bytes.constData(), bytes.size(), 0); break;
+    case Read::TooLarge: face = FreeTypeFace::fromFile(file, 0); break;
     }
-    const FacePtr face(opened);
-    if (!isDrawable(face.get(), file))
+    if (!face || !isDrawable(face.get(), file))
         return {};
     FileFaces result;
     // A file of one face with no variations holds one pattern, this face's;
