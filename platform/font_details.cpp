@@ -1,5 +1,6 @@
 #include "platform/font_details.h"
 
+#include "platform/code_pages.h"
 #include "platform/freetype_library.h"
 
 #include <QElapsedTimer>
@@ -44,12 +45,6 @@ constexpr int kPlatformMacintosh = 1;
 constexpr int kPlatformWindows = 3;
 constexpr int kEnglish = 0x09;
 constexpr int kEnglishUnitedStates = 0x0409;
-
-// Bytes 0x80-0xFF of Mac OS Roman.
-constexpr std::u16string_view kMacRomanHigh =
-    u"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰"
-    u"ÂÊÁËÈÍÎÏÌÓÔ\uF8FFÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ";
-static_assert(kMacRomanHigh.size() == 128);
 
 // The last font file read, mapped once: a collection's faces and their
 // samples would otherwise each map the whole file, fault its pages in and
@@ -382,6 +377,25 @@ int windowsPrimaryLanguage(const QLocale &locale)
     return 0;
 }
 
+namespace {
+
+// glibc's MACINTOSH parts from Apple's table in two bytes: 0xC6 is Greek
+// Delta there rather than INCREMENT, and 0xF0 a private-use code of glibc's
+// own rather than Apple's U+F8FF. Name records are read by Apple's table.
+QString decodeMacRoman(const QByteArray &bytes)
+{
+    QString text = decode(bytes, CodePage::MacRoman); // one character per byte
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (uchar(bytes[i]) == 0xC6)
+            text[i] = QChar(u'\u2206');
+        else if (uchar(bytes[i]) == 0xF0)
+            text[i] = QChar(u'\uF8FF');
+    }
+    return text;
+}
+
+} // namespace
+
 QString decodeName(const RawName &record)
 {
     const bool utf16 = record.platformId == kPlatformUnicode ||
@@ -395,15 +409,8 @@ QString decodeName(const RawName &record)
         }
         return text;
     }
-    if (record.platformId == kPlatformMacintosh && record.encodingId == 0) {
-        QString text;
-        text.reserve(record.bytes.size());
-        for (const char byte : record.bytes) {
-            const auto b = static_cast<unsigned char>(byte);
-            text += b < 0x80 ? QChar(char16_t(b)) : QChar(kMacRomanHigh[b - 0x80]);
-        }
-        return text;
-    }
+    if (record.platformId == kPlatformMacintosh && record.encodingId == 0)
+        return decodeMacRoman(record.bytes);
     return {};
 }
 
