@@ -257,8 +257,7 @@ void readFeatures(hb_blob_t *blob, int index, const QList<RawName> &records, con
               [](const OpenTypeFeature &a, const OpenTypeFeature &b) { return a.tag < b.tag; });
 }
 
-void readVariations(FT_Face face, const QList<RawName> &records, const QLocale &locale,
-                    FaceDetails &details)
+void readVariations(FT_Face face, const QList<RawName> &records, const QLocale &locale, FaceDetails &details)
 {
     if (!FT_HAS_MULTIPLE_MASTERS(face))
         return;

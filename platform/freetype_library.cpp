@@ -33,8 +33,7 @@ FreeTypeFace FreeTypeFace::fromMemory(const void *data, qint64 size, FT_Long ind
         return face;
     }
     const std::lock_guard<std::mutex> guard(facesMutex());
-    face.m_error =
-        FT_New_Memory_Face(library, static_cast<const FT_Byte *>(data), FT_Long(size), index, &face.m_face);
+    face.m_error = FT_New_Memory_Face(library, static_cast<const FT_Byte *>(data), FT_Long(size), index, &face.m_face);
     if (face.m_error)
         face.m_face = nullptr;
     return face;

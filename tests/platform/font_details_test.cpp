@@ -195,7 +195,7 @@ TEST(DecodeName, MacintoshRomanRecordsReadAsApplesTable)
         char byte;
         char16_t expected;
     } cases[] = {
-        {'A', u'A'},          {'\x80', u'\u00C4'}, {'\x8E', u'\u00E9'}, {'\xA5', u'\u2022'},
+        {'A', u'A'},         {'\x80', u'\u00C4'}, {'\x8E', u'\u00E9'}, {'\xA5', u'\u2022'},
         {'\xBD', u'\u03A9'}, {'\xC6', u'\u2206'}, {'\xCA', u'\u00A0'}, {'\xDB', u'\u20AC'},
         {'\xDE', u'\uFB01'}, {'\xF0', u'\uF8FF'}, {'\xF5', u'\u0131'}, {'\xFF', u'\u02C7'},
     };
