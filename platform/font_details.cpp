@@ -1,6 +1,7 @@
 #include "platform/font_details.h"
 
 #include "platform/code_pages.h"
+#include "platform/files.h"
 #include "platform/freetype_library.h"
 
 #include <QElapsedTimer>
@@ -57,12 +58,6 @@ struct MappedFontFile {
     const uchar *data = nullptr;
 };
 
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 std::shared_ptr<MappedFontFile> mappedFontFile(const QString &path)
 {
     thread_local std::shared_ptr<MappedFontFile> last;
@@ -75,7 +70,7 @@ std::shared_ptr<MappedFontFile> mappedFontFile(const QString &path)
         ::fstat(mapped->file.handle(), &mapped->identity) != 0 || !S_ISREG(mapped->identity.st_mode) ||
         mapped->identity.st_size <= 0)
         return {};
-    if (last && last->path == path && sameFile(last->identity, mapped->identity))
+    if (last && last->path == path && files::sameUnchangedFile(last->identity, mapped->identity))
         return last;
     mapped->data = mapped->file.map(0, mapped->identity.st_size);
     if (!mapped->data)

@@ -1,6 +1,7 @@
 #include "platform/fontconfig_fonts.h"
 
 #include "platform/freetype_library.h"
+#include "platform/unique_fd.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,19 +71,19 @@ enum class Read { Whole, TooLarge, Failed };
 // Not blocking: a named pipe is no font and must not hang us.
 Read readWholeFile(const QByteArray &file, QByteArray &into)
 {
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const UniqueFd fd(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid())
         return Read::Failed;
     struct stat info {};
     Read outcome = Read::Failed;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         if (info.st_size > kReadWholeLimit) {
             outcome = Read::TooLarge;
         } else {
             into.resize(qsizetype(info.st_size));
             qsizetype done = 0;
             while (done < into.size()) {
-                const ssize_t got = ::read(fd, into.data() + done, size_t(into.size() - done));
+                const ssize_t got = ::read(fd.get(), into.data() + done, size_t(into.size() - done));
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got <= 0)
@@ -93,7 +94,6 @@ Read readWholeFile(const QByteArray &file, QByteArray &into)
             outcome = done > 0 ? Read::Whole : Read::Failed;
         }
     }
-    ::close(fd);
     return outcome;
 }
 
