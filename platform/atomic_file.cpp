@@ -49,9 +49,9 @@ ResolvedName::ResolvedName(const QString &path)
         m_error = EISDIR;
         return;
     }
-    m_folder = openFolder(AT_FDCWD, folder);
-    for (int followed = 0; m_folder >= 0; ++followed) {
-        if (::fstatat(m_folder, m_name.constData(), &m_status, AT_SYMLINK_NOFOLLOW) != 0) {
+    m_folder.reset(openFolder(AT_FDCWD, folder));
+    for (int followed = 0; m_folder.valid(); ++followed) {
+        if (::fstatat(m_folder.get(), m_name.constData(), &m_status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 m_error = errno;
             return;
@@ -66,7 +66,7 @@ ResolvedName::ResolvedName(const QString &path)
                                       : QStringLiteral("leads to a link another user made");
             return;
         }
-        const QByteArray target = readLink(m_folder, m_name);
+        const QByteArray target = readLink(m_folder.get(), m_name);
         if (target.isEmpty() || followed == kMostLinksFollowed) {
             m_error = target.isEmpty() ? EINVAL : ELOOP;
             return;
@@ -78,24 +78,18 @@ ResolvedName::ResolvedName(const QString &path)
             return;
         }
         // A relative target is taken from the link's own folder, as the kernel takes it.
-        const int next = target.contains('/') ? openFolder(m_folder, folder) : ::dup(m_folder);
-        ::close(m_folder);
-        m_folder = next;
+        m_folder.reset(target.contains('/') ? openFolder(m_folder.get(), folder) : ::dup(m_folder.get()));
     }
     m_error = errno;
 }
 
-ResolvedName::~ResolvedName()
-{
-    if (m_folder >= 0)
-        ::close(m_folder);
-}
+ResolvedName::~ResolvedName() = default;
 
 bool ResolvedName::folderMarkedWritable() const
 {
     struct stat info {};
-    return m_folder >= 0 && ::fstat(m_folder, &info) == 0 && (info.st_mode & S_IWUSR) &&
-           ::faccessat(m_folder, ".", W_OK, AT_EACCESS) == 0;
+    return m_folder.valid() && ::fstat(m_folder.get(), &info) == 0 && (info.st_mode & S_IWUSR) &&
+           ::faccessat(m_folder.get(), ".", W_OK, AT_EACCESS) == 0;
 }
 
 QString writeRefusal(const QString &path)

@@ -7,6 +7,8 @@
 // place one (a folder others can write, such as /tmp), it could lead the
 // write into any file of the user's. A link the user made (into a dotfiles
 // repository, say) is followed, and its target is replaced in its own folder.
+#include "platform/unique_fd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sys/stat.h>
@@ -32,7 +34,7 @@ public:
     int error() const { return m_error; }
     bool usable() const { return m_refusal.isEmpty() && m_error == 0; }
 
-    int folder() const { return m_folder; }
+    int folder() const { return m_folder.get(); }
     const QByteArray &name() const { return m_name; }
     // Whether anything stands under the name, and what (not followed).
     bool exists() const { return m_exists; }
@@ -42,7 +44,7 @@ public:
     bool folderMarkedWritable() const;
 
 private:
-    int m_folder = -1;
+    UniqueFd m_folder;
     QByteArray m_name;
     QString m_refusal;
     int m_error = 0;

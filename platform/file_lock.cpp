@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace gv {
 namespace {
@@ -101,22 +102,14 @@ int openLockFile(const QString &lockPath, QString *refusal)
 
 FileLock::FileLock(const QString &path)
 {
-    const int fd = openLockFile(lockFilePath(path), &m_refusal);
-    if (fd < 0)
+    UniqueFd fd(openLockFile(lockFilePath(path), &m_refusal));
+    if (!fd.valid())
         return;
-    bool had = false;
-    try {
-        had = lockWithinTimeout(fd);
-    } catch (...) { // thrown by the wait callback
-        ::close(fd);
-        throw;
-    }
-    if (had) {
-        m_fd = fd;
-    } else {
+    // Closed too when the wait callback throws.
+    if (lockWithinTimeout(fd.get()))
+        m_fd = std::move(fd);
+    else
         m_heldElsewhere = true;
-        ::close(fd);
-    }
 }
 
 bool lockWithinTimeout(int fd)
@@ -143,11 +136,7 @@ bool lockWithinTimeout(int fd)
     }
 }
 
-FileLock::~FileLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd); // closing releases the lock
-}
+FileLock::~FileLock() = default; // closing releases the lock
 
 std::chrono::milliseconds lockTimeout() { return std::chrono::milliseconds(g_timeoutMs.load()); }
 

@@ -5,6 +5,8 @@
 // replaced by a rename on every write, so a lock on it would be a lock on a
 // file that is gone. The kernel drops the lock when its holder dies; the
 // empty lock file stays and is harmless.
+#include "platform/unique_fd.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -21,7 +23,7 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    bool locked() const { return m_fd >= 0; }
+    bool locked() const { return m_fd.valid(); }
     // Not had because another holder kept it past the wait (not because
     // the lock file could not be opened).
     bool heldElsewhere() const { return m_heldElsewhere; }
@@ -33,7 +35,7 @@ public:
     static QString lockFilePath(const QString &path) { return path + QStringLiteral(".lock"); }
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
     bool m_heldElsewhere = false;
     QString m_refusal;
 };

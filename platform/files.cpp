@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/unique_fd.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,16 +22,6 @@
 
 namespace gv::files {
 namespace {
-
-// Closes a descriptor on every way out.
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 int copyContents(int from, int to, QCryptographicHash &hash)
 {
@@ -95,9 +87,15 @@ int makeLockedTemporary(const std::string &folder, std::string *name)
     return -1;
 }
 
+} // namespace
+
 bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-} // namespace
+bool sameUnchangedFile(const struct stat &a, const struct stat &b)
+{
+    return sameFile(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 
 int removeAbandonedTemporaries(const QString &folder)
 {
@@ -110,13 +108,14 @@ int removeAbandonedTemporaries(const QString &folder)
         if (!isTemporaryName(QFile::decodeName(entry->d_name)))
             continue;
         const std::string name = path + '/' + entry->d_name;
-        Fd file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+        UniqueFd file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
         struct stat opened {
         }, named{};
         // Another user's temporary is theirs to clean, even for root.
-        if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid())
+        if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != ::geteuid())
             continue;
-        if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue; // its writer is alive
         // Unlinked under the lock, and only if the name still leads to the file locked.
         if (::lstat(name.c_str(), &named) == 0 && sameFile(opened, named) && ::unlink(name.c_str()) == 0)
@@ -130,7 +129,7 @@ struct StagedCopy::State {
     int error = 0;
     std::string temp;
     std::string destination;
-    Fd out;
+    UniqueFd out;
     QByteArray sha256;
     bool published = false;
 };
@@ -145,33 +144,33 @@ int stage(StagedCopy::State &d, const QString &source, const QString &destinatio
     if (from.empty() || d.destination.empty())
         return ENOENT;
     // Not blocking: a named pipe given as a font must not hang the copy.
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (in.fd < 0)
+    UniqueFd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (in.get() < 0)
         return errno;
     struct stat sourceInfo {};
-    if (::fstat(in.fd, &sourceInfo) != 0)
+    if (::fstat(in.get(), &sourceInfo) != 0)
         return errno;
     if (S_ISDIR(sourceInfo.st_mode))
         return EISDIR;
     if (!S_ISREG(sourceInfo.st_mode))
         return EINVAL;
-    ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     struct stat existing {};
     if (::lstat(d.destination.c_str(), &existing) == 0)
         return EEXIST;
 
     const QString folderName = QFileInfo(destination).absolutePath();
     removeAbandonedTemporaries(folderName);
-    d.out.fd = makeLockedTemporary(QFile::encodeName(folderName).toStdString(), &d.temp);
-    if (d.out.fd < 0)
+    d.out.reset(makeLockedTemporary(QFile::encodeName(folderName).toStdString(), &d.temp));
+    if (d.out.get() < 0)
         return errno;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    int error = copyContents(in.fd, d.out.fd, hash);
+    int error = copyContents(in.get(), d.out.get(), hash);
     // The installed copy is the user's own, readable by all and writable by
     // nobody else, whatever the source's bits were.
-    if (!error && ::fchmod(d.out.fd, 0644) != 0)
+    if (!error && ::fchmod(d.out.get(), 0644) != 0)
         error = errno;
-    if (!error && ::fsync(d.out.fd) != 0)
+    if (!error && ::fsync(d.out.get()) != 0)
         error = errno;
     d.sha256 = hash.result();
     return error;
@@ -334,8 +333,8 @@ int makeFolderPath(const QString &folder, mode_t mode)
         return ENOENT;
     // O_PATH: a folder above that can be searched but not listed (a home
     // folder 0711) is passed through, as by name.
-    Fd at{::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
-    if (at.fd < 0)
+    UniqueFd at{::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (at.get() < 0)
         return errno;
     for (size_t start = 0; start < path.size();) {
         const size_t slash = std::min(path.find('/', start), path.size());
@@ -343,19 +342,19 @@ int makeFolderPath(const QString &folder, mode_t mode)
         start = slash + 1;
         if (part.empty() || part == ".")
             continue;
-        const bool made = ::mkdirat(at.fd, part.c_str(), mode) == 0;
+        const bool made = ::mkdirat(at.get(), part.c_str(), mode) == 0;
         if (!made && errno != EEXIST)
             return errno;
-        Fd next{::openat(at.fd, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))};
-        if (next.fd < 0)
+        UniqueFd next{::openat(at.get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))};
+        if (next.get() < 0)
             return errno;
         // The umask took bits away (or, at 000, left others' bits on); set
         // them on the folder just made, and only if it is still ours.
         struct stat info {};
-        if (made && ::fstat(next.fd, &info) == 0 && info.st_uid == ::geteuid() &&
-            ::fchmodat(at.fd, part.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+        if (made && ::fstat(next.get(), &info) == 0 && info.st_uid == ::geteuid() &&
+            ::fchmodat(at.get(), part.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
             return errno;
-        std::swap(at.fd, next.fd);
+        std::swap(at, next);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace gv::files {
@@ -62,6 +63,11 @@ QString sharedFolderReason(const QString &folder);
 int makeFolderPath(const QString &folder, mode_t mode);
 // Deletes a file; returns 0 or the errno value.
 int deleteFile(const QString &path);
+// Whether two stats are of one file: the same device and inode.
+bool sameFile(const struct stat &a, const struct stat &b);
+// ... and the file unchanged between them: the same size, modified at the
+// same time to the nanosecond.
+bool sameUnchangedFile(const struct stat &a, const struct stat &b);
 // The system's text for an error code (strerror).
 QString errorText(int code);
 

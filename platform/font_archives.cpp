@@ -89,31 +89,6 @@ int openFolderAt(int parent, const QByteArray &name)
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    void release() { m_fd = -1; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A group of the user's own (Debian gives each user one) is no one else's.
 bool othersCanWrite(const struct stat &info)
 {
@@ -149,7 +124,7 @@ int openPrivateFolder(const QString &folder, QString *realPath, QString *why)
     parts.removeAll(QByteArray());
     // The folders above are only looked at (O_PATH): a home folder may be
     // searchable (0711) without being readable.
-    Descriptor current(::open("/", (parts.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd current(::open("/", (parts.isEmpty() ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC));
     QByteArray at = "/";
     for (qsizetype i = 0;; ++i) {
         struct stat info {};
@@ -210,7 +185,7 @@ void removeContentsAt(int fd)
     for (const QByteArray &name : names) {
         if (::unlinkat(fd, name.constData(), 0) == 0 || errno != EISDIR)
             continue;
-        const Descriptor folder(openFolderAt(fd, name));
+        const UniqueFd folder(openFolderAt(fd, name));
         struct stat info {};
         if (folder.get() < 0 || ::fstat(folder.get(), &info) != 0 || info.st_dev != self.st_dev)
             continue;
@@ -227,7 +202,7 @@ void removeFolderAt(int parent, const QByteArray &name, int fd)
     struct stat mine {};
     struct stat there {};
     if (::fstat(fd, &mine) == 0 && ::fstatat(parent, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-        sameFile(mine, there))
+        files::sameFile(mine, there))
         ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
 }
 
@@ -303,7 +278,7 @@ private:
 
     const int m_base;
     QString m_folder;
-    Descriptor m_folderFd;
+    UniqueFd m_folderFd;
 };
 
 bool writeAll(int fd, const char *data, size_t size)
@@ -767,7 +742,7 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
                                                : files::errorText(errno));
             continue;
         }
-        Descriptor closer(file);
+        UniqueFd closer(file);
         const qint64 declared = lib().archive_entry_size_is_set(entry) ? lib().archive_entry_size(entry) : 0;
         qint64 read = 0;
         // Sizes the archive declares were counted; what it hid is counted as it comes.
@@ -861,7 +836,7 @@ Extraction extractFonts(const QString &archivePath, const QString &folder, const
 {
     QString realPath;
     QString why;
-    const Descriptor base(openPrivateFolder(folder, &realPath, &why));
+    const UniqueFd base(openPrivateFolder(folder, &realPath, &why));
     if (base.get() < 0) {
         Extraction refused;
         refused.problems << archivePath + QStringLiteral(" not opened: its files cannot be extracted: ") + why;
@@ -881,81 +856,77 @@ PrivateFolder::PrivateFolder(const QString &root)
         return;
     }
     QString realRoot;
-    m_rootFd = openPrivateFolder(root, &realRoot, &m_error);
-    if (m_rootFd < 0)
+    m_rootFd.reset(openPrivateFolder(root, &realRoot, &m_error));
+    if (m_rootFd.get() < 0)
         return;
     // Locked before it gets the name a cleaner looks for; a cleaner may still
     // take the staged folder of a copy that was killed before the rename.
-    for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 8 && m_fd.get() < 0; ++attempt) {
         const QString name = QString::number(::getpid()) + QLatin1Char('-') + randomSuffix();
         const QByteArray staged = QFile::encodeName(QStringLiteral(".new-") + name);
-        if (::mkdirat(m_rootFd, staged.constData(), 0700) != 0) {
+        if (::mkdirat(m_rootFd.get(), staged.constData(), 0700) != 0) {
             m_error = realRoot + QStringLiteral(": ") + files::errorText(errno);
             if (errno == EEXIST)
                 continue;
             return;
         }
-        const int fd = openFolderAt(m_rootFd, staged);
+        const int fd = openFolderAt(m_rootFd.get(), staged);
         if (fd < 0)
             continue;
         struct stat made {};
         if (::fchmod(fd, 0700) != 0 || ::fstat(fd, &made) != 0 || !whyNotPrivate(made).isEmpty() ||
             ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-            ::renameat(m_rootFd, staged.constData(), m_rootFd, QFile::encodeName(name).constData()) != 0) {
+            ::renameat(m_rootFd.get(), staged.constData(), m_rootFd.get(), QFile::encodeName(name).constData()) != 0) {
             ::close(fd);
             continue;
         }
-        m_fd = fd;
+        m_fd.reset(fd);
         m_name = QFile::encodeName(name);
         m_path = realRoot + QLatin1Char('/') + name;
         m_error.clear();
     }
-    if (m_fd < 0 && m_error.isEmpty())
+    if (m_fd.get() < 0 && m_error.isEmpty())
         m_error = realRoot + QStringLiteral(": no private folder could be made");
 }
 
 PrivateFolder::~PrivateFolder()
 {
-    if (m_fd >= 0) {
-        removeFolderAt(m_rootFd, m_name, m_fd);
-        ::close(m_fd);
-    }
-    if (m_rootFd >= 0)
-        ::close(m_rootFd);
+    if (m_fd.valid())
+        removeFolderAt(m_rootFd.get(), m_name, m_fd.get());
 }
 
 PrivateFolder::State PrivateFolder::state() const
 {
     struct stat mine {};
-    if (m_fd < 0 || ::fstat(m_fd, &mine) != 0 || mine.st_nlink == 0)
+    if (m_fd.get() < 0 || ::fstat(m_fd.get(), &mine) != 0 || mine.st_nlink == 0)
         return State::Gone;
     // Others are handed its path: the path must still lead to it, and not through a link.
     struct stat named {};
     struct stat reached {};
-    if (::fstatat(m_rootFd, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(m_rootFd.get(), m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         ::stat(QFile::encodeName(m_path).constData(), &reached) != 0)
         return errno == ENOENT ? State::Gone : State::Replaced;
-    return sameFile(mine, named) && sameFile(mine, reached) ? State::Intact : State::Replaced;
+    return files::sameFile(mine, named) && files::sameFile(mine, reached) ? State::Intact : State::Replaced;
 }
 
 QString PrivateFolder::newSubfolder(int *fd)
 {
-    if (m_fd < 0)
+    if (m_fd.get() < 0)
         return {};
     for (;;) {
         const QByteArray name = QByteArray::number(++m_next);
-        if (::mkdirat(m_fd, name.constData(), 0700) != 0) {
+        if (::mkdirat(m_fd.get(), name.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
             m_error = m_path + QStringLiteral(": ") + files::errorText(errno);
             return {};
         }
-        const int opened = openFolderAt(m_fd, name);
+        const int opened = openFolderAt(m_fd.get(), name);
         if (opened < 0 || ::fchmod(opened, 0700) != 0) {
             m_error = m_path + QStringLiteral(": ") + files::errorText(errno);
             if (opened >= 0)
                 ::close(opened);
-            ::unlinkat(m_fd, name.constData(), AT_REMOVEDIR);
+            ::unlinkat(m_fd.get(), name.constData(), AT_REMOVEDIR);
             return {};
         }
         if (fd != nullptr)
@@ -969,18 +940,18 @@ QString PrivateFolder::newSubfolder(int *fd)
 void PrivateFolder::remove(const QString &path)
 {
     const QString prefix = m_path + QLatin1Char('/');
-    if (m_fd < 0 || !path.startsWith(prefix))
+    if (m_fd.get() < 0 || !path.startsWith(prefix))
         return;
     const QList<QByteArray> parts = QFile::encodeName(path.mid(prefix.size())).split('/');
     if (std::any_of(parts.begin(), parts.end(),
                     [](const QByteArray &part) { return part.isEmpty() || part == "." || part == ".."; }))
         return;
-    Descriptor folder(::dup(m_fd));
+    UniqueFd folder(::dup(m_fd.get()));
     for (qsizetype i = 0; i + 1 < parts.size() && folder.get() >= 0; ++i)
         folder.reset(openFolderAt(folder.get(), parts[i]));
     if (folder.get() < 0 || ::unlinkat(folder.get(), parts.last().constData(), 0) == 0 || errno != EISDIR)
         return;
-    const Descriptor inside(openFolderAt(folder.get(), parts.last()));
+    const UniqueFd inside(openFolderAt(folder.get(), parts.last()));
     if (inside.get() >= 0)
         removeFolderAt(folder.get(), parts.last(), inside.get());
 }
@@ -989,7 +960,7 @@ int removeAbandoned(const QString &root)
 {
     QString realRoot;
     QString why;
-    const Descriptor rootFd(openPrivateFolder(root, &realRoot, &why));
+    const UniqueFd rootFd(openPrivateFolder(root, &realRoot, &why));
     if (rootFd.get() < 0)
         return 0;
     std::vector<QByteArray> names;
@@ -1007,7 +978,7 @@ int removeAbandoned(const QString &root)
         const bool held = heldName().match(QString::fromLatin1(name)).hasMatch();
         if (!held && !stagedName().match(QString::fromLatin1(name)).hasMatch())
             continue;
-        const Descriptor fd(openFolderAt(rootFd.get(), name));
+        const UniqueFd fd(openFolderAt(rootFd.get(), name));
         struct stat info {};
         if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
             ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
@@ -1102,7 +1073,7 @@ Expansion expandArchives(const QStringList &paths, const FontExtracted &onFont, 
                                    (folder != nullptr ? folder->error() : why);
             continue;
         }
-        const Descriptor subfolderFd(fd);
+        const UniqueFd subfolderFd(fd);
         Extraction extraction;
         try {
             extraction = extractAt(path, fd, subfolder, left, onFont);

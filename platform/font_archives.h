@@ -4,6 +4,8 @@
 // stay while their entries are listed. The folder is locked while the process
 // lives, so a folder whose lock can be had was left by a run that ended
 // without cleaning up (a kill) and may go.
+#include "platform/unique_fd.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -100,8 +102,8 @@ private:
     QString m_path;
     QByteArray m_name;
     QString m_error;
-    int m_rootFd = -1;
-    int m_fd = -1;
+    UniqueFd m_rootFd;
+    UniqueFd m_fd;
     int m_next = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "platform/font_details.h"
 
+#include "platform/code_pages.h"
+#include "platform/files.h"
+#include "platform/freetype_library.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -43,20 +47,6 @@ constexpr int kPlatformWindows = 3;
 constexpr int kEnglish = 0x09;
 constexpr int kEnglishUnitedStates = 0x0409;
 
-// Bytes 0x80-0xFF of Mac OS Roman.
-constexpr std::u16string_view kMacRomanHigh =
-    u"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ‡·‚„‰"
-    u"ÂÊÁËÈÍÎÏÌÓÔ\uF8FFÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ";
-static_assert(kMacRomanHigh.size() == 128);
-
-struct FreeTypeLibrary {
-    FT_Library handle = nullptr;
-    FreeTypeLibrary() { FT_Init_FreeType(&handle); }
-    ~FreeTypeLibrary() { FT_Done_FreeType(handle); }
-    FreeTypeLibrary(const FreeTypeLibrary &) = delete;
-    FreeTypeLibrary &operator=(const FreeTypeLibrary &) = delete;
-};
-
 // The last font file read, mapped once: a collection's faces and their
 // samples would otherwise each map the whole file, fault its pages in and
 // unmap it again (most of the time of a large CJK collection). A changed
@@ -67,12 +57,6 @@ struct MappedFontFile {
     QFile file;
     const uchar *data = nullptr;
 };
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
 
 std::shared_ptr<MappedFontFile> mappedFontFile(const QString &path)
 {
@@ -86,7 +70,7 @@ std::shared_ptr<MappedFontFile> mappedFontFile(const QString &path)
         ::fstat(mapped->file.handle(), &mapped->identity) != 0 || !S_ISREG(mapped->identity.st_mode) ||
         mapped->identity.st_size <= 0)
         return {};
-    if (last && last->path == path && sameFile(last->identity, mapped->identity))
+    if (last && last->path == path && files::sameUnchangedFile(last->identity, mapped->identity))
         return last;
     mapped->data = mapped->file.map(0, mapped->identity.st_size);
     if (!mapped->data)
@@ -96,27 +80,17 @@ std::shared_ptr<MappedFontFile> mappedFontFile(const QString &path)
 }
 
 struct OpenFace {
+    std::shared_ptr<MappedFontFile> mapped; // outlives the face made from it
+    FreeTypeFace opened;
     FT_Face face = nullptr;
     FT_Error error = 0;
-    std::shared_ptr<MappedFontFile> mapped; // outlives the face made from it
-    OpenFace(FT_Library library, const QString &path, FT_Long index) : mapped(mappedFontFile(path))
+    OpenFace(const QString &path, FT_Long index)
+        : mapped(mappedFontFile(path)),
+          opened(mapped ? FreeTypeFace::fromMemory(mapped->data, qint64(mapped->identity.st_size), index)
+                        : FreeTypeFace::fromFile(QFile::encodeName(path), index)),
+          face(opened.get()), error(opened.error())
     {
-        if (!library)
-            error = FT_Err_Invalid_Library_Handle;
-        else if (mapped)
-            error = FT_New_Memory_Face(library, mapped->data, FT_Long(mapped->identity.st_size), index, &face);
-        else
-            error = FT_New_Face(library, QFile::encodeName(path).constData(), index, &face);
-        if (error)
-            face = nullptr;
     }
-    ~OpenFace()
-    {
-        if (face)
-            FT_Done_Face(face);
-    }
-    OpenFace(const OpenFace &) = delete;
-    OpenFace &operator=(const OpenFace &) = delete;
 };
 
 // The user's name records: the exact Windows language IDs first where the
@@ -278,8 +252,7 @@ void readFeatures(hb_blob_t *blob, int index, const QList<RawName> &records, con
               [](const OpenTypeFeature &a, const OpenTypeFeature &b) { return a.tag < b.tag; });
 }
 
-void readVariations(FT_Library library, FT_Face face, const QList<RawName> &records, const QLocale &locale,
-                    FaceDetails &details)
+void readVariations(FT_Face face, const QList<RawName> &records, const QLocale &locale, FaceDetails &details)
 {
     if (!FT_HAS_MULTIPLE_MASTERS(face))
         return;
@@ -304,10 +277,10 @@ void readVariations(FT_Library library, FT_Face face, const QList<RawName> &reco
         instance.faceIndex = int(((i + 1) << 16) | FT_UInt(details.faceIndex));
         details.instances.append(instance);
     }
-    FT_Done_MM_Var(library, mm);
+    FT_Done_MM_Var(freeTypeLibrary(), mm);
 }
 
-FaceDetails readFace(FT_Library library, FT_Face face, hb_blob_t *blob, int index, const QLocale &locale)
+FaceDetails readFace(FT_Face face, hb_blob_t *blob, int index, const QLocale &locale)
 {
     FaceDetails details;
     details.faceIndex = index;
@@ -323,7 +296,7 @@ FaceDetails readFace(FT_Library library, FT_Face face, hb_blob_t *blob, int inde
             vendor += QChar(char16_t(static_cast<unsigned char>(c)));
         details.vendorCode = plainText(vendor, 4).trimmed();
     }
-    readVariations(library, face, records, locale, details);
+    readVariations(face, records, locale, details);
     if (FT_IS_SFNT(face))
         readFeatures(blob, index, records, locale, details);
     return details;
@@ -398,6 +371,25 @@ int windowsPrimaryLanguage(const QLocale &locale)
     return 0;
 }
 
+namespace {
+
+// glibc's MACINTOSH parts from Apple's table in two bytes: 0xC6 is Greek
+// Delta there rather than INCREMENT, and 0xF0 a private-use code of glibc's
+// own rather than Apple's U+F8FF. Name records are read by Apple's table.
+QString decodeMacRoman(const QByteArray &bytes)
+{
+    QString text = decode(bytes, CodePage::MacRoman); // one character per byte
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (uchar(bytes[i]) == 0xC6)
+            text[i] = QChar(u'\u2206');
+        else if (uchar(bytes[i]) == 0xF0)
+            text[i] = QChar(u'\uF8FF');
+    }
+    return text;
+}
+
+} // namespace
+
 QString decodeName(const RawName &record)
 {
     const bool utf16 = record.platformId == kPlatformUnicode ||
@@ -411,15 +403,8 @@ QString decodeName(const RawName &record)
         }
         return text;
     }
-    if (record.platformId == kPlatformMacintosh && record.encodingId == 0) {
-        QString text;
-        text.reserve(record.bytes.size());
-        for (const char byte : record.bytes) {
-            const auto b = static_cast<unsigned char>(byte);
-            text += b < 0x80 ? QChar(char16_t(b)) : QChar(kMacRomanHigh[b - 0x80]);
-        }
-        return text;
-    }
+    if (record.platformId == kPlatformMacintosh && record.encodingId == 0)
+        return decodeMacRoman(record.bytes);
     return {};
 }
 
@@ -547,8 +532,7 @@ FileDetails readFontDetails(const QString &path, const QLocale &locale, const Fa
         return file;
     }
     file.size = info.size();
-    const FreeTypeLibrary library;
-    const OpenFace first(library.handle, path, 0);
+    const OpenFace first(path, 0);
     if (!first.face) {
         file.error = first.error == FT_Err_Unknown_File_Format
                          ? QStringLiteral("FreeType does not know this file's format.")
@@ -557,7 +541,7 @@ FileDetails readFontDetails(const QString &path, const QLocale &locale, const Fa
     }
     const int faceCount = int(std::clamp<FT_Long>(first.face->num_faces, 1, kMaxFaces));
     const HarfBuzzBlob blob(path);
-    QList<FaceDetails> batch{readFace(library.handle, first.face, blob.handle, 0, locale)};
+    QList<FaceDetails> batch{readFace(first.face, blob.handle, 0, locale)};
     const QString format = batch.first().format;
     if (first.face->num_faces > 1)
         file.format = QStringLiteral("%1 collection of %2 faces").arg(format).arg(first.face->num_faces);
@@ -571,10 +555,10 @@ FileDetails readFontDetails(const QString &path, const QLocale &locale, const Fa
     QElapsedTimer batchTime;
     batchTime.start();
     for (int index = 1; index < faceCount; ++index) {
-        const OpenFace face(library.handle, path, index);
+        const OpenFace face(path, index);
         if (!face.face)
             break;
-        batch.append(readFace(library.handle, face.face, blob.handle, index, locale));
+        batch.append(readFace(face.face, blob.handle, index, locale));
         if (batchTime.elapsed() >= batchMilliseconds) {
             if (!onFaces(file, std::exchange(batch, {})))
                 return file;
@@ -853,8 +837,7 @@ QString lettersOfFace(FT_Face face)
 QImage drawSample(const QString &path, int faceIndex, const QString &text, int pixelSize,
                   const QList<double> &axisPosition, const QList<FeatureSetting> &features, const SampleStyle &style)
 {
-    const FreeTypeLibrary library;
-    const OpenFace opened(library.handle, path, faceIndex);
+    const OpenFace opened(path, faceIndex);
     FT_Face face = opened.face;
     if (!face)
         return {};
@@ -957,15 +940,13 @@ bool lacksEveryCharacter(const QString &path, int faceIndex, const QString &text
     const QList<char32_t> characters = shownCharacters(text);
     if (characters.isEmpty())
         return false;
-    const FreeTypeLibrary library;
-    const OpenFace opened(library.handle, path, faceIndex);
+    const OpenFace opened(path, faceIndex);
     return opened.face && charactersOfFace(opened.face, characters) == 0;
 }
 
 QString ownSampleText(const QString &path, int faceIndex, const QString &nameSample)
 {
-    const FreeTypeLibrary library;
-    const OpenFace opened(library.handle, path, faceIndex);
+    const OpenFace opened(path, faceIndex);
     if (!opened.face)
         return {};
     const auto hasWhole = [&](const QString &text) {

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 #include "platform/xdg_folders.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace gv::fonts::fontconfig {
 namespace {
@@ -34,38 +36,23 @@ public:
             return;
         }
         QString refusal;
-        const int fd = openLockFile(folder + QStringLiteral("/.glyphvane.lock"), &refusal);
-        if (fd < 0) {
+        UniqueFd fd(openLockFile(folder + QStringLiteral("/.glyphvane.lock"), &refusal));
+        if (!fd.valid()) {
             if (reason)
                 *reason = refusal.isEmpty() ? errnoText(errno) : refusal;
             return;
         }
-        bool had = false;
-        try {
-            had = lockWithinTimeout(fd);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (had) {
-            m_fd = fd;
+        if (lockWithinTimeout(fd.get())) {
+            m_fd = std::move(fd);
             return;
         }
-        ::close(fd);
         if (reason)
             *reason = QStringLiteral("the fontconfig configuration is locked by another program");
     }
-    ~ConfigLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ConfigLock(const ConfigLock &) = delete;
-    ConfigLock &operator=(const ConfigLock &) = delete;
-    bool held() const { return m_fd >= 0; }
+    bool held() const { return m_fd.valid(); }
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
 };
 
 // The comments around the program's block, and the one the file written

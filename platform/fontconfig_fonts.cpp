@@ -1,5 +1,8 @@
 #include "platform/fontconfig_fonts.h"
 
+#include "platform/freetype_library.h"
+#include "platform/unique_fd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,19 +71,19 @@ enum class Read { Whole, TooLarge, Failed };
 // Not blocking: a named pipe is no font and must not hang us.
 Read readWholeFile(const QByteArray &file, QByteArray &into)
 {
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const UniqueFd fd(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid())
         return Read::Failed;
     struct stat info {};
     Read outcome = Read::Failed;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         if (info.st_size > kReadWholeLimit) {
             outcome = Read::TooLarge;
         } else {
             into.resize(qsizetype(info.st_size));
             qsizetype done = 0;
             while (done < into.size()) {
-                const ssize_t got = ::read(fd, into.data() + done, size_t(into.size() - done));
+                const ssize_t got = ::read(fd.get(), into.data() + done, size_t(into.size() - done));
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got <= 0)
@@ -91,14 +94,8 @@ Read readWholeFile(const QByteArray &file, QByteArray &into)
             outcome = done > 0 ? Read::Whole : Read::Failed;
         }
     }
-    ::close(fd);
     return outcome;
 }
-
-struct FaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
 // Whether the file's table directory lists no name table: a font made
 // without one. FreeType leaves out of its view a table cut off or lying
@@ -148,27 +145,15 @@ void addFace(FileFaces &result, FcPattern *pattern, bool first)
 
 FileFaces queryFacesIn(const QByteArray &file, QByteArray &bytes)
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-    }();
-    if (!library)
+    if (!freeTypeLibrary())
         return {};
-    FT_Face opened = nullptr;
+    FreeTypeFace face;
     switch (readWholeFile(file, bytes)) {
     case Read::Failed: return {};
-    case Read::Whole:
-        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()), 0,
-                               &opened) != 0)
-            return {};
-        break;
-    case Read::TooLarge:
-        if (FT_New_Face(library, file.constData(), 0, &opened) != 0)
-            return {};
-        break;
+    case Read::Whole: face = FreeTypeFace::fromMemory(bytes.constData(), bytes.size(), 0); break;
+    case Read::TooLarge: face = FreeTypeFace::fromFile(file, 0); break;
     }
-    const FacePtr face(opened);
-    if (!isDrawable(face.get(), file))
+    if (!face || !isDrawable(face.get(), file))
         return {};
     FileFaces result;
     // A file of one face with no variations holds one pattern, this face's;

@@ -187,6 +187,24 @@ TEST(ReadFontDetails, HostileNamesArePlainShortAndWithoutControls)
     EXPECT_TRUE(isOfferedLink(n.vendorUrl));
 }
 
+// Apple's table, where glibc's MACINTOSH differs (0xC6, 0xF0) and where
+// Mac OS 8.5 changed it (0xDB), beside a few plain bytes.
+TEST(DecodeName, MacintoshRomanRecordsReadAsApplesTable)
+{
+    const struct {
+        char byte;
+        char16_t expected;
+    } cases[] = {
+        {'A', u'A'},         {'\x80', u'\u00C4'}, {'\x8E', u'\u00E9'}, {'\xA5', u'\u2022'},
+        {'\xBD', u'\u03A9'}, {'\xC6', u'\u2206'}, {'\xCA', u'\u00A0'}, {'\xDB', u'\u20AC'},
+        {'\xDE', u'\uFB01'}, {'\xF0', u'\uF8FF'}, {'\xF5', u'\u0131'}, {'\xFF', u'\u02C7'},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeName(RawName{1, 0, 0, 4, QByteArray(1, c.byte)}), QString(QChar(c.expected)))
+            << int(uchar(c.byte));
+    EXPECT_TRUE(decodeName(RawName{1, 1, 0, 4, QByteArray("\x8E")}).isNull()) << "Japanese is not read as Roman";
+}
+
 TEST(PickName, PrefersTheUsersWindowsLanguageThenEnglishThenAnyThenUnicodeThenMacintosh)
 {
     const auto utf16 = [](const QString &text) {
