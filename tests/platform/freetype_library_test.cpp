@@ -44,8 +44,9 @@ TEST(FreeTypeLibrary, FacesMadeAndDoneOnManyThreadsAtOnceAllRead)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kFacesEach; ++i) {
-                const FreeTypeFace face = (i + t) % 2 == 0 ? FreeTypeFace::fromMemory(bytes.constData(), bytes.size(), 0)
-                                                           : FreeTypeFace::fromFile(path, 0);
+                const FreeTypeFace face = (i + t) % 2 == 0
+                                              ? FreeTypeFace::fromMemory(bytes.constData(), bytes.size(), 0)
+                                              : FreeTypeFace::fromFile(path, 0);
                 if (!face || face->num_glyphs <= 0 || !face->family_name)
                     ++unread;
             }
