@@ -45,7 +45,8 @@ namespace gv::fonts::archives {
     F(zip_stat_init)
 
 struct ArchiveLibraries {
-#define GV_ARCHIVE_LIBRARY_POINTER(name) decltype(&::name) name = nullptr;
+// A declaration's name cannot be parenthesised.
+#define GV_ARCHIVE_LIBRARY_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
     GV_ARCHIVE_LIBRARY_FUNCTIONS(GV_ARCHIVE_LIBRARY_POINTER)
 #undef GV_ARCHIVE_LIBRARY_POINTER
 };
