@@ -68,7 +68,7 @@ public:
     QPushButton *uninstallFontsButton = nullptr;
     InstallFolderBox *installFolderBox = nullptr;
     QTextEdit *messagePane = nullptr;
-    SizeRowFrame *sizeRowShape = nullptr;
+    SizeRowFrame *sizeRowFrame = nullptr;
     QPushButton *savePreviewButton = nullptr;
     QLabel *fontNameSizeCaption = nullptr;
     QSpinBox *fontNameSizeBox = nullptr;

@@ -189,9 +189,9 @@ void PreviewWindow::buildPanel()
     };
 
     // Behind the size row, so that the row's controls lie on it.
-    sizeRowShape = new SizeRowFrame(panel);
-    sizeRowShape->setObjectName(QStringLiteral("sizeRowShape"));
-    sizeRowShape->setGeometry(8, 178, 665, 34);
+    sizeRowFrame = new SizeRowFrame(panel);
+    sizeRowFrame->setObjectName(QStringLiteral("sizeRowFrame"));
+    sizeRowFrame->setGeometry(8, 178, 665, 34);
 
     progressCaption = new QLabel(QStringLiteral("Progress"), panel);
     progressCaption->setObjectName(QStringLiteral("progressCaption"));
@@ -333,16 +333,16 @@ void PreviewWindow::connectHandlers()
     // elsewhere, and the font list's keys.
     for (QWidget *w : std::initializer_list<QWidget *>{fontNameSizeCaption, fileNameSizeCaption, sampleTextSizeCaption,
                                                        fontNameSizeBox, fileNameSizeBox, sampleTextSizeBox})
-        sizeRowShape->watchRowControl(w);
+        sizeRowFrame->watchRowControl(w);
     for (QSpinBox *s : {fontNameSizeBox, fileNameSizeBox, sampleTextSizeBox}) {
         if (QLineEdit *edit = innerLineEdit(s))
-            sizeRowShape->watchRowControl(edit);
+            sizeRowFrame->watchRowControl(edit);
     }
     for (QWidget *w : std::initializer_list<QWidget *>{this, panel, sampleCaption, openFontsButton, installVirtuallyBox,
                                                        removeFontsButton, installFontsButton, uninstallFontsButton,
                                                        showTableButton, sampleEdit, fontList->viewport(),
                                                        messagePane->viewport(), previewEdit->viewport()})
-        sizeRowShape->watchOutsideControl(w);
+        sizeRowFrame->watchOutsideControl(w);
     fontList->installEventFilter(this);
     panel->installEventFilter(this);
 }
