@@ -33,6 +33,7 @@
 #include "bench/scratch_home.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
+#include "tests/support/preview_window_controls.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -53,6 +54,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+
+using namespace gv::test;
 
 namespace {
 
@@ -145,12 +148,12 @@ int openInProgram(const QStringList &paths, const QElapsedTimer &timer)
     const qint64 answeredAt = timer.nsecsElapsed();
     prev->onOpenFontsClicked();
     const qint64 idle = elapsedWhenIdle(timer);
-    if (prev->sampleEdit->text() != kFreshSample) {
-        std::fprintf(stderr, "the sample is \"%s\", Qt's side draws \"%s\"\n", qPrintable(prev->sampleEdit->text()),
+    if (sampleEdit(prev)->text() != kFreshSample) {
+        std::fprintf(stderr, "the sample is \"%s\", Qt's side draws \"%s\"\n", qPrintable(sampleEdit(prev)->text()),
                      qPrintable(kFreshSample));
         return 1;
     }
-    std::printf("%.3f %d %.3f\n", double(idle - answeredAt) / 1e6, int(prev->fontList->count()),
+    std::printf("%.3f %d %.3f\n", double(idle - answeredAt) / 1e6, int(fontList(prev)->count()),
                 double(windowIdle) / 1e6);
     gv::app::destroyWindows();
     return 0;

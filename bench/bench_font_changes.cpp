@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
+#include "tests/support/preview_window_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +38,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+
+using namespace gv::test;
 
 namespace {
 
@@ -170,11 +173,11 @@ void Install100(benchmark::State &state)
     for (auto _ : state) {
         QDir().mkpath(installFolder());
         prev->onOpenFontsClicked();
-        if (prev->fontList->count() != kFiles) {
+        if (fontList(prev)->count() != kFiles) {
             state.SkipWithError("unexpected number of listed fonts");
             break;
         }
-        prev->installFolderBox->setEditText(installFolder());
+        installFolderBox(prev)->setEditText(installFolder());
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();

@@ -19,6 +19,7 @@
 #include "bench/scratch_home.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
+#include "tests/support/preview_window_controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+
+using namespace gv::test;
 
 namespace {
 
@@ -88,7 +91,7 @@ int openOnce(int argc, char **argv, const QStringList &paths)
     timer.start();
     prev->onOpenFontsClicked();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%.6f %d\n", seconds, int(prev->fontList->count()));
+    std::printf("%.6f %d\n", seconds, int(fontList(prev)->count()));
     gv::app::destroyWindows();
     return 0;
 }

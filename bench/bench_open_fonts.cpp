@@ -36,6 +36,7 @@
 #include "platform/seams.h"
 #include "preview/preview_window.h"
 #include "preview/progress_gauge.h"
+#include "tests/support/preview_window_controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+using namespace gv::test;
 
 namespace {
 
@@ -307,7 +310,7 @@ void OpenFonts(benchmark::State &state, const OpenCase &run)
         prev->repaint(); // the click on the Open button draws the window
     };
     settle();
-    OperationWatch watch(prev->progressGauge);
+    OperationWatch watch(progressGauge(prev));
 
     double total = 0;
     double floorTotal = 0;
@@ -327,7 +330,7 @@ void OpenFonts(benchmark::State &state, const OpenCase &run)
         maxGapMs = std::max(maxGapMs, watch.maxGapMs());
         barSteps = watch.barSteps();
         rssMiB = std::max(rssMiB, residentMiB());
-        const int listed = prev->fontList->count();
+        const int listed = fontList(prev)->count();
         if (listed != run.expectedListed) {
             std::fprintf(stderr, "listed %d of %d files\n", listed, run.expectedListed);
             state.SkipWithError("unexpected number of listed fonts");
@@ -336,7 +339,7 @@ void OpenFonts(benchmark::State &state, const OpenCase &run)
         prev->onRemoveFontsClicked(); // not timed: SetIterationTime holds the figure
         settle();
         floorTotal += floorSeconds(paths);
-        qtFloorTotal += qtFloorSeconds(paths, prev->sampleEdit->text());
+        qtFloorTotal += qtFloorSeconds(paths, sampleEdit(prev)->text());
         settle();
     }
     const double iterations = std::max<double>(1, double(state.iterations()));

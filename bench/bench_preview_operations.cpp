@@ -22,6 +22,7 @@
 #include "platform/seams.h"
 #include "preview/preview_window.h"
 #include "preview/progress_gauge.h"
+#include "tests/support/preview_window_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +34,8 @@
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+
+using namespace gv::test;
 
 namespace {
 
@@ -84,7 +87,7 @@ public:
         window = gv::app::createPreviewWindow();
         window->show();
         settle();
-        watch = std::make_unique<OperationWatch>(window->progressGauge);
+        watch = std::make_unique<OperationWatch>(progressGauge(window));
     }
     ~Bench() { gv::app::destroyWindows(); }
     Bench(const Bench &) = delete;
@@ -142,12 +145,12 @@ void RemoveFonts(benchmark::State &state, Fonts fonts, bool drawn)
     for (auto _ : state) {
         bench.window->openFiles(paths);
         bench.settle();
-        if (bench.window->fontList->count() != kCollections) {
+        if (fontList(bench.window)->count() != kCollections) {
             state.SkipWithError("unexpected number of listed fonts");
             break;
         }
         if (drawn)
-            scrollThrough(bench.window->previewEdit);
+            scrollThrough(previewEdit(bench.window));
         state.SetIterationTime(bench.timed([&bench] { bench.window->onRemoveFontsClicked(); }));
         bench.settle();
     }
@@ -166,7 +169,7 @@ void InstallFonts(benchmark::State &state)
     for (auto _ : state) {
         bench.window->openFiles(paths);
         bench.settle();
-        bench.window->installFolderBox->setEditText(folder);
+        installFolderBox(bench.window)->setEditText(folder);
         state.SetIterationTime(bench.timed([&bench] { bench.window->onInstallFontsClicked(); }));
         const bool installed = QDir(folder).entryList(QDir::Files).size() == kFiles;
         const double installGap = bench.maxGapMs;

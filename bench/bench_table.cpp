@@ -19,6 +19,7 @@
 #include "platform/font_table.h"
 #include "table/table_controls.h"
 #include "table/table_window.h"
+#include "tests/support/table_window_controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,8 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+using namespace gv::test;
 
 namespace {
 
@@ -91,10 +94,11 @@ gv::table::TableWindow *shownTable()
     return form;
 }
 
-// One keystroke: a character typed or taken back, then the window repainted.
-void keystroke(gv::table::TableWindow *form, bool &typed)
+// One keystroke in the sample box: a character typed or taken back, then
+// the window repainted.
+void keystroke(gv::table::TableWindow *form, QPlainTextEdit *sample, bool &typed)
 {
-    QTextCursor cursor = form->sampleEdit->textCursor();
+    QTextCursor cursor = sample->textCursor();
     cursor.movePosition(QTextCursor::End);
     if (typed)
         cursor.deletePreviousChar();
@@ -126,7 +130,7 @@ private:
 
 void selectFamily(gv::table::TableWindow *form, const QString &family)
 {
-    form->fontNameBar->setPlainText(family); // the bar has no change handler
+    fontNameBar(form)->setPlainText(family); // the bar has no change handler
 }
 
 void KeystrokeSameFamily(benchmark::State &state)
@@ -135,9 +139,10 @@ void KeystrokeSameFamily(benchmark::State &state)
     selectFamily(form, familiesUsedBefore().first());
     form->applySelectedFont();
     form->repaint();
+    QPlainTextEdit *sample = sampleEdit(form);
     bool typed = false;
     for (auto _ : state)
-        keystroke(form, typed);
+        keystroke(form, sample, typed);
 }
 BENCHMARK(KeystrokeSameFamily)->Unit(benchmark::kMillisecond);
 
@@ -150,13 +155,14 @@ void KeystrokeAfterSwitchingFamiliesUsedBefore(benchmark::State &state)
         form->applySelectedFont();
         form->repaint();
     }
+    QPlainTextEdit *sample = sampleEdit(form);
     bool typed = false;
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         selectFamily(form, families[i++ % 2]);
         state.ResumeTiming();
-        keystroke(form, typed);
+        keystroke(form, sample, typed);
     }
 }
 BENCHMARK(KeystrokeAfterSwitchingFamiliesUsedBefore)->Unit(benchmark::kMillisecond);
@@ -169,6 +175,7 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
         return;
     }
     gv::table::TableWindow *form = shownTable();
+    QPlainTextEdit *sample = sampleEdit(form);
     bool typed = false;
     static int next = 0; // a face once drawn is used before for every later run
     if (next + int(state.max_iterations) > faces.size()) {
@@ -181,7 +188,7 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
         selectFamily(form, faces.at(next++));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        keystroke(form, typed);
+        keystroke(form, sample, typed);
         times.add(std::chrono::steady_clock::now() - start);
     }
     times.report(state);
@@ -190,13 +197,13 @@ void KeystrokeFamilyFirstUse(benchmark::State &state)
 void ArrangeCells(benchmark::State &state)
 {
     gv::table::TableWindow *form = shownTable();
-    const QSignalBlocker quiet(form->cellSizeBar);
-    form->cellSizeBar->setValue(int(state.range(0)));
+    const QSignalBlocker quiet(cellSizeBar(form));
+    cellSizeBar(form)->setValue(int(state.range(0)));
     form->arrangeCells();
-    form->cellTable->setVerticalPosition(400);
+    cellTable(form)->setVerticalPosition(400);
     for (auto _ : state)
         form->arrangeCells();
-    state.counters["Item224_top"] = form->characterCells[223]->y();
+    state.counters["Item224_top"] = characterCell(form, 224)->y();
 }
 BENCHMARK(ArrangeCells)->Arg(0)->Arg(50)->Arg(295)->Unit(benchmark::kMillisecond);
 
@@ -246,17 +253,18 @@ void FontListRefillAfterNotice(benchmark::State &state)
 {
     gv::table::TableWindow *form = shownTable();
     PumpWatch pumps;
+    gv::table::DoubleClickLabel *caption = fontListCaption(form);
     double noticeMs = 0, refillMs = 0, repaintMs = 0;
     for (auto _ : state) {
         noticeMs = std::max(noticeMs, pumps.run([] { gv::fonts::noticeFromElsewhere(); }));
-        refillMs = std::max(refillMs, pumps.run([form] { emit form->fontListCaption->doubleClicked(); }));
+        refillMs = std::max(refillMs, pumps.run([caption] { emit caption->doubleClicked(); }));
         repaintMs = std::max(repaintMs, pumps.run([form] { form->repaint(); }));
     }
     state.counters["max_gap_ms"] = pumps.longestMs();
     state.counters["notice_max_ms"] = noticeMs;
     state.counters["refill_max_ms"] = refillMs;
     state.counters["repaint_max_ms"] = repaintMs;
-    state.counters["listed"] = form->fontList->count();
+    state.counters["listed"] = fontList(form)->count();
 }
 
 } // namespace

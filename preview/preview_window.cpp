@@ -53,10 +53,11 @@ PreviewWindow::PreviewWindow()
     m_openedFonts = new OpenedFonts(this);
     buildUi();
     m_runner = std::make_unique<OperationRunner>(
-        OperationRunner::Controls{this, fontList, progressCaption, progressGauge, messagePane}, [this] { close(); });
+        OperationRunner::Controls{this, m_fontList, m_progressCaption, m_progressGauge, m_messagePane},
+        [this] { close(); });
     m_fonts = std::make_unique<FontOperations>(
-        FontOperations::Controls{this, m_openedFonts, fontList, previewEdit, sampleEdit, installVirtuallyBox,
-                                 installFolderBox, [this] { return previewSizes(); },
+        FontOperations::Controls{this, m_openedFonts, m_fontList, m_previewEdit, m_sampleEdit, m_installVirtuallyBox,
+                                 m_installFolderBox, [this] { return previewSizes(); },
                                  [this](StateChange when) { applyEnabledStates(when); }},
         *m_runner);
     connectHandlers();
@@ -67,12 +68,12 @@ PreviewWindow::~PreviewWindow() = default;
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == fontList && event->type() == QEvent::KeyPress) {
+    if (watched == m_fontList && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!operationRunning())
             onFontListKeyPressed(key->key(), key->modifiers());
-    } else if (watched == panel && event->type() == QEvent::Resize) {
-        m_panelAnchors->apply(panel->size());
+    } else if (watched == m_panel && event->type() == QEvent::Resize) {
+        m_panelAnchors->apply(m_panel->size());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -80,8 +81,8 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 void PreviewWindow::applyEnabledStates(StateChange when)
 {
     const std::array<QWidget *, kControlCount> controls{
-        openFontsButton, installVirtuallyBox, removeFontsButton, installFontsButton, uninstallFontsButton,
-        showTableButton, savePreviewButton,   fontList,          installFolderBox};
+        m_openFontsButton, m_installVirtuallyBox, m_removeFontsButton, m_installFontsButton, m_uninstallFontsButton,
+        m_showTableButton, m_savePreviewButton,   m_fontList,          m_installFolderBox};
     const ChangeRow &row = changesAt(when);
     for (std::size_t i = 0; i < kControlCount; ++i) {
         if (row[i] != Change::Keep)
@@ -91,10 +92,10 @@ void PreviewWindow::applyEnabledStates(StateChange when)
 
 void PreviewWindow::initialize(const std::optional<TableState> &table)
 {
-    QTextDocument *preview = previewEdit->document();
+    QTextDocument *preview = m_previewEdit->document();
 
     if (table) {
-        sampleEdit->setText(table->sampleText);
+        m_sampleEdit->setText(table->sampleText);
         move(table->position);
     }
 
@@ -103,39 +104,39 @@ void PreviewWindow::initialize(const std::optional<TableState> &table)
         settings::PreviewSection stored;
         stored.position = pos();
         stored.size = size();
-        stored.fontNameSize = fontNameSizeBox->value();
-        stored.fileNameSize = fileNameSizeBox->value();
-        stored.sampleTextSize = sampleTextSizeBox->value();
+        stored.fontNameSize = m_fontNameSizeBox->value();
+        stored.fileNameSize = m_fileNameSizeBox->value();
+        stored.sampleTextSize = m_sampleTextSizeBox->value();
         if (settings::readPreviewSection(ini, stored)) {
-            sampleEdit->setText(stored.sampleText);
+            m_sampleEdit->setText(stored.sampleText);
             const QRect fitted = fitToScreens(stored.position, stored.size, minimumSize(), availableScreenAreas());
             move(fitted.topLeft());
             resize(fitted.size());
-            fontNameSizeBox->setValue(stored.fontNameSize);
-            fileNameSizeBox->setValue(stored.fileNameSize);
-            sampleTextSizeBox->setValue(stored.sampleTextSize);
+            m_fontNameSizeBox->setValue(stored.fontNameSize);
+            m_fileNameSizeBox->setValue(stored.fileNameSize);
+            m_sampleTextSizeBox->setValue(stored.sampleTextSize);
         }
     }
 
-    setPreviewBaseFont(*preview, fontNameSizeBox->value());
-    previewEdit->mergeCurrentCharFormat(surroundingFormat(fontNameSizeBox->value()));
-    m_previewDocument->setFirstLineIndent(5.0 * previewEdit->logicalDpiX() / 72.0);
+    setPreviewBaseFont(*preview, m_fontNameSizeBox->value());
+    m_previewEdit->mergeCurrentCharFormat(surroundingFormat(m_fontNameSizeBox->value()));
+    m_previewDocument->setFirstLineIndent(5.0 * m_previewEdit->logicalDpiX() / 72.0);
 
     // A value of another type is shown like any registry error; the box stays empty.
     reportErrors([this] {
         if (auto key = RegistryKey::open(kShellFoldersKey))
-            installFolderBox->setEditText(key->readString(QStringLiteral("Fonts")));
+            m_installFolderBox->setEditText(key->readString(QStringLiteral("Fonts")));
         else
-            installFolderBox->setEditText(QString());
+            m_installFolderBox->setEditText(QString());
     });
     // Earlier versions stored refused folders too, one as an empty line.
-    installFolderBox->setFolders(usableFolders(loadListFile(settings::kFoldersFileName)),
-                                 isUsableFolder(installFolderBox->currentText()) ? installFolderBox->currentText()
-                                                                                 : userFontsFolder());
-    installFolderBox->lineEdit()->home(false); // the folder's start shows, as in a box without focus
+    m_installFolderBox->setFolders(usableFolders(loadListFile(settings::kFoldersFileName)),
+                                   isUsableFolder(m_installFolderBox->currentText()) ? m_installFolderBox->currentText()
+                                                                                     : userFontsFolder());
+    m_installFolderBox->lineEdit()->home(false); // the folder's start shows, as in a box without focus
 
-    if (sampleEdit->text().isEmpty())
-        sampleEdit->setText(QStringLiteral("Sample Text"));
+    if (m_sampleEdit->text().isEmpty())
+        m_sampleEdit->setText(QStringLiteral("Sample Text"));
 }
 
 void PreviewWindow::storeStateAndQuit()
@@ -146,18 +147,18 @@ void PreviewWindow::storeStateAndQuit()
     {
         IniFile ini(settings::kSettingsFileName);
         settings::PreviewSection state;
-        state.sampleText = sampleEdit->text();
+        state.sampleText = m_sampleEdit->text();
         state.position = pos();
         state.size = size();
-        state.fontNameSize = fontNameSizeBox->value();
-        state.fileNameSize = fileNameSizeBox->value();
-        state.sampleTextSize = sampleTextSizeBox->value();
+        state.fontNameSize = m_fontNameSizeBox->value();
+        state.fileNameSize = m_fileNameSizeBox->value();
+        state.sampleTextSize = m_sampleTextSizeBox->value();
         settings::storePreviewClose(ini, state);
     }
     // Closing the window from inside the box leaves the box as well.
-    if (focusWidget() == installFolderBox)
-        installFolderBox->rememberTypedFolder();
-    saveListChanges(settings::kFoldersFileName, installFolderBox->usedFolders());
+    if (focusWidget() == m_installFolderBox)
+        m_installFolderBox->rememberTypedFolder();
+    saveListChanges(settings::kFoldersFileName, m_installFolderBox->usedFolders());
     // The opened fonts were loaded for this process alone and go with it.
     // Unlike Remove, the close tells no other program (nothing on disk
     // changed), so it waits for no fc-cache, which sleeps 2 s after writing a cache.
@@ -189,10 +190,10 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
 void PreviewWindow::placePortal()
 {
     const links::PortalPlaces places = links::previewPortalPlaces(width());
-    if (portalGroup)
-        portalGroup->setGeometry(places.group);
-    if (banner)
-        banner->setGeometry(places.banner);
+    if (m_portalGroup)
+        m_portalGroup->setGeometry(places.group);
+    if (m_banner)
+        m_banner->setGeometry(places.banner);
 }
 
 void PreviewWindow::mouseDoubleClickEvent(QMouseEvent *event)
@@ -206,16 +207,16 @@ void PreviewWindow::mouseDoubleClickEvent(QMouseEvent *event)
 void PreviewWindow::keyPressEvent(QKeyEvent *event)
 {
     // Open Fonts is the default button: Enter that no control took runs it.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && openFontsButton->isEnabled() &&
-        openFontsButton->isVisible()) {
-        openFontsButton->click();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_openFontsButton->isEnabled() &&
+        m_openFontsButton->isVisible()) {
+        m_openFontsButton->click();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
 // The operations take the box's text as the folder.
-void PreviewWindow::expandInstallFolderText() { installFolderBox->expandHomeFolder(); }
+void PreviewWindow::expandInstallFolderText() { m_installFolderBox->expandHomeFolder(); }
 
 void PreviewWindow::onShowTableClicked()
 {
@@ -226,7 +227,8 @@ void PreviewWindow::onShowTableClicked()
 void PreviewWindow::onSavePreviewClicked()
 {
     reportErrors([this] {
-        m_saver.run(this, previewEdit, openedFonts().entries(), int(openedFonts().listedCount()), sampleEdit->text());
+        m_saver.run(this, m_previewEdit, openedFonts().entries(), int(openedFonts().listedCount()),
+                    m_sampleEdit->text());
     });
 }
 
@@ -274,54 +276,54 @@ void PreviewWindow::onSaveFontsRequested() { m_fonts->copyFonts(); }
 
 PreviewSizes PreviewWindow::previewSizes() const
 {
-    return {fontNameSizeBox->value(), fileNameSizeBox->value(), sampleTextSizeBox->value()};
+    return {m_fontNameSizeBox->value(), m_fileNameSizeBox->value(), m_sampleTextSizeBox->value()};
 }
 
-void PreviewWindow::setListTooltip() { fontList->setToolTip(QString::number(fontList->count())); }
+void PreviewWindow::setListTooltip() { m_fontList->setToolTip(QString::number(m_fontList->count())); }
 
 void PreviewWindow::selectQuietly(int row)
 {
-    const QSignalBlocker quiet(fontList);
-    fontList->setCurrentRow(row);
+    const QSignalBlocker quiet(m_fontList);
+    m_fontList->setCurrentRow(row);
 }
 
 void PreviewWindow::onFontListClicked()
 {
-    const int k = fontList->currentRow();
+    const int k = m_fontList->currentRow();
     if (k >= 0 && k < openedFonts().size())
-        showEntry(*previewEdit, openedFonts().at(k), sampleEdit->text());
+        showEntry(*m_previewEdit, openedFonts().at(k), m_sampleEdit->text());
 }
 
 void PreviewWindow::onFontNameSizeChanged()
 {
-    resizeKeepingSelection(*previewEdit, openedFonts().entries(), sampleEdit->text(), PreviewLine::FontName,
-                           fontNameSizeBox->value());
+    resizeKeepingSelection(*m_previewEdit, openedFonts().entries(), m_sampleEdit->text(), PreviewLine::FontName,
+                           m_fontNameSizeBox->value());
 }
 
 void PreviewWindow::onFileNameSizeChanged()
 {
-    resizeKeepingSelection(*previewEdit, openedFonts().entries(), sampleEdit->text(), PreviewLine::FileName,
-                           fileNameSizeBox->value());
+    resizeKeepingSelection(*m_previewEdit, openedFonts().entries(), m_sampleEdit->text(), PreviewLine::FileName,
+                           m_fileNameSizeBox->value());
 }
 
 void PreviewWindow::onSampleTextSizeChanged()
 {
-    resizeKeepingSelection(*previewEdit, openedFonts().entries(), sampleEdit->text(), PreviewLine::SampleText,
-                           sampleTextSizeBox->value());
+    resizeKeepingSelection(*m_previewEdit, openedFonts().entries(), m_sampleEdit->text(), PreviewLine::SampleText,
+                           m_sampleTextSizeBox->value());
 }
 
 void PreviewWindow::onDeleteFontTriggered()
 {
-    const int k = fontList->currentRow();
+    const int k = m_fontList->currentRow();
     if (k < 0 || k >= openedFonts().size())
         return;
-    deleteEntryLines(*previewEdit, openedFonts().at(k));
+    deleteEntryLines(*m_previewEdit, openedFonts().at(k));
     {
-        const QSignalBlocker quiet(fontList);
+        const QSignalBlocker quiet(m_fontList);
         m_fonts->takeEntry(k);
     }
 
-    const int count = fontList->count();
+    const int count = m_fontList->count();
     if (count > 0) {
         selectQuietly(count > k ? k : count - 1);
         onFontListClicked();
@@ -331,7 +333,7 @@ void PreviewWindow::onDeleteFontTriggered()
     }
     setListTooltip();
     if (count == 0)
-        fontList->setEnabled(false);
+        m_fontList->setEnabled(false);
 }
 
 void PreviewWindow::onFontListKeyPressed(int key, Qt::KeyboardModifiers modifiers)

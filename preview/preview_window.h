@@ -47,43 +47,7 @@ public:
     PreviewWindow();
     ~PreviewWindow() override;
 
-    // Controls; each one's objectName is its member's name.
-    QLabel *titleBand = nullptr;
-    QLabel *portalHeader = nullptr;
-    QLabel *sampleCaption = nullptr;
-    QLineEdit *sampleEdit = nullptr;
-    BevelPanel *panel = nullptr;
-    QTextEdit *previewEdit = nullptr;
-    QPushButton *showTableButton = nullptr;
-    QGroupBox *portalGroup = nullptr;
-    gv::links::ClickableLabel *banner = nullptr;
-
-    FontListView *fontList = nullptr; // a view of openedFonts()
-    QLabel *progressCaption = nullptr;
-    ProgressGauge *progressGauge = nullptr;
-    QPushButton *openFontsButton = nullptr;
-    QCheckBox *installVirtuallyBox = nullptr;
-    QPushButton *removeFontsButton = nullptr;
-    QPushButton *installFontsButton = nullptr;
-    QPushButton *uninstallFontsButton = nullptr;
-    InstallFolderBox *installFolderBox = nullptr;
-    QTextEdit *messagePane = nullptr;
-    SizeRowFrame *sizeRowShape = nullptr;
-    QPushButton *savePreviewButton = nullptr;
-    QLabel *fontNameSizeCaption = nullptr;
-    QSpinBox *fontNameSizeBox = nullptr;
-    QLabel *fileNameSizeCaption = nullptr;
-    QSpinBox *fileNameSizeBox = nullptr;
-    QLabel *sampleTextSizeCaption = nullptr;
-    QSpinBox *sampleTextSizeBox = nullptr;
-
-    QMenu *listMenu = nullptr;
-    QAction *deleteFontAction = nullptr;
-    QAction *clearListAction = nullptr;
-    QAction *saveFontsAction = nullptr;
-    QAction *fontDetailsAction = nullptr;
-
-    // Opened fonts; the listed ones are fontList's rows.
+    // Opened fonts; the listed ones are the font list's rows.
     const OpenedFonts &openedFonts() const { return *m_openedFonts; }
     // The last file Open Fonts examined.
     const QString &lastOpenedPath() const;
@@ -160,7 +124,44 @@ private:
     void setListTooltip();
     void selectQuietly(int row);
     PreviewSizes previewSizes() const;
-    PreviewDocument *m_previewDocument = nullptr; // previewEdit's, owned by it
+
+    // Controls; each one's objectName is its member's name without the m_.
+    QLabel *m_titleBand = nullptr;
+    QLabel *m_portalHeader = nullptr;
+    QLabel *m_sampleCaption = nullptr;
+    QLineEdit *m_sampleEdit = nullptr;
+    BevelPanel *m_panel = nullptr;
+    QTextEdit *m_previewEdit = nullptr;
+    QPushButton *m_showTableButton = nullptr;
+    QGroupBox *m_portalGroup = nullptr;
+    gv::links::ClickableLabel *m_banner = nullptr;
+
+    FontListView *m_fontList = nullptr; // a view of openedFonts()
+    QLabel *m_progressCaption = nullptr;
+    ProgressGauge *m_progressGauge = nullptr;
+    QPushButton *m_openFontsButton = nullptr;
+    QCheckBox *m_installVirtuallyBox = nullptr;
+    QPushButton *m_removeFontsButton = nullptr;
+    QPushButton *m_installFontsButton = nullptr;
+    QPushButton *m_uninstallFontsButton = nullptr;
+    InstallFolderBox *m_installFolderBox = nullptr;
+    QTextEdit *m_messagePane = nullptr;
+    SizeRowFrame *m_sizeRowFrame = nullptr;
+    QPushButton *m_savePreviewButton = nullptr;
+    QLabel *m_fontNameSizeCaption = nullptr;
+    QSpinBox *m_fontNameSizeBox = nullptr;
+    QLabel *m_fileNameSizeCaption = nullptr;
+    QSpinBox *m_fileNameSizeBox = nullptr;
+    QLabel *m_sampleTextSizeCaption = nullptr;
+    QSpinBox *m_sampleTextSizeBox = nullptr;
+
+    QMenu *m_listMenu = nullptr;
+    QAction *m_deleteFontAction = nullptr;
+    QAction *m_clearListAction = nullptr;
+    QAction *m_saveFontsAction = nullptr;
+    QAction *m_fontDetailsAction = nullptr;
+
+    PreviewDocument *m_previewDocument = nullptr; // m_previewEdit's, owned by it
     OpenedFonts *m_openedFonts = nullptr;         // owned by the window
     std::unique_ptr<AnchorSet> m_windowAnchors;
     std::unique_ptr<AnchorSet> m_panelAnchors;

@@ -60,16 +60,16 @@ TableWindow::TableWindow()
     connectHandlers();
 }
 
-QString TableWindow::sampleText() const { return sampleEdit->toPlainText(); }
+QString TableWindow::sampleText() const { return m_sampleEdit->toPlainText(); }
 
 std::array<QPlainTextEdit *, 6> TableWindow::charsetSampleBoxes() const
 {
-    return {ansiSample, macSample, oemSample, symbolSample, russianSample, defaultCharsetSample};
+    return {m_ansiSample, m_macSample, m_oemSample, m_symbolSample, m_russianSample, m_defaultCharsetSample};
 }
 
-bool TableWindow::tableShown() const { return !cellTable->isHidden(); }
+bool TableWindow::tableShown() const { return !m_cellTable->isHidden(); }
 
-void TableWindow::setTableShown(bool shown) { cellTable->setVisible(shown); }
+void TableWindow::setTableShown(bool shown) { m_cellTable->setVisible(shown); }
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -77,47 +77,47 @@ void TableWindow::initialize()
 {
     const IniFile ini(settings::kSettingsFileName);
     fillFontList();
-    fontNameBar->clear();
+    m_fontNameBar->clear();
     // The favourites file outlives the settings: a user who deleted the
     // settings still has the list, and the close would otherwise empty it.
-    favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
+    m_favouritesList->setEntries(loadListFile(settings::kFavouritesFileName));
     std::optional<int> storedScrollPosition;
     // Read even when nothing was stored, so the close knows what this copy started from.
     const settings::TableSection stored = settings::readTableSection(ini);
     if (!settings::hasStoredState(ini)) {
-        sampleEdit->setPlainText(kDefaultSample);
+        m_sampleEdit->setPlainText(kDefaultSample);
     } else {
         const QRect fitted = fitToScreens(
             QPoint(stored.left, stored.top), QSize(stored.width, stored.height),
             QSize(design::kClientWidth + kFrameWidth, design::kClientHeight + kFrameHeight), availableScreenAreas());
         setFixedSize(fitted.width() - kFrameWidth, fitted.height() - kFrameHeight);
         move(fitted.topLeft());
-        fontNameBar->setPlainText(stored.activeFont);
-        fontList->setSelectedRow(stored.fontListRow);
-        sampleEdit->setPlainText(stored.sample);
-        fontSizeBar->setValue(stored.fontSize);
-        cellSizeBar->setValue(stored.cellSize);
+        m_fontNameBar->setPlainText(stored.activeFont);
+        m_fontList->setSelectedRow(stored.fontListRow);
+        m_sampleEdit->setPlainText(stored.sample);
+        m_fontSizeBar->setValue(stored.fontSize);
+        m_cellSizeBar->setValue(stored.cellSize);
         // Applied after the creation's own arrangement below, so the
         // position survives a restart.
         storedScrollPosition = stored.tableScroll;
-        favouritesList->setSelectedRow(stored.favouritesRow);
+        m_favouritesList->setSelectedRow(stored.favouritesRow);
         if (!stored.showTable)
             setTableShown(false);
     }
     fillCells();
-    if (fontList->selectedRow() < 0)
-        fontList->setSelectedRow(0);
+    if (m_fontList->selectedRow() < 0)
+        m_fontList->setSelectedRow(0);
     if (tableShown())
         arrangeCells();
     if (storedScrollPosition) {
         if (m_cellsArranged)
-            cellTable->setVerticalPosition(*storedScrollPosition);
+            m_cellTable->setVerticalPosition(*storedScrollPosition);
         else
             m_pendingScrollPosition = storedScrollPosition;
     }
     applySelectedFont();
     if (sampleText().isEmpty())
-        sampleEdit->setPlainText(kDefaultSample);
+        m_sampleEdit->setPlainText(kDefaultSample);
 }
 
 void TableWindow::storeStateAndQuit()
@@ -129,18 +129,18 @@ void TableWindow::storeStateAndQuit()
     state.height = outer.height();
     state.left = outer.left();
     state.top = outer.top();
-    state.activeFont = fontNameBar->toPlainText();
-    state.fontListRow = fontList->selectedRow();
-    state.favouritesRow = favouritesList->selectedRow();
+    state.activeFont = m_fontNameBar->toPlainText();
+    state.fontListRow = m_fontList->selectedRow();
+    state.favouritesRow = m_favouritesList->selectedRow();
     state.sample = sampleText();
-    state.fontSize = fontSizeBar->value();
-    state.cellSize = cellSizeBar->value();
+    state.fontSize = m_fontSizeBar->value();
+    state.cellSize = m_cellSizeBar->value();
     // A table never arranged since start-up still holds the stored position.
-    state.tableScroll = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : cellTable->verticalPosition();
+    state.tableScroll = m_pendingScrollPosition ? qMax(0, *m_pendingScrollPosition) : m_cellTable->verticalPosition();
     state.showTable = tableShown();
     settings::storeTableClose(ini, state);
     // Another running copy may have changed the list since: its changes stay.
-    saveListChanges(settings::kFavouritesFileName, favouritesList->entries());
+    saveListChanges(settings::kFavouritesFileName, m_favouritesList->entries());
     QApplication::quit();
 }
 
@@ -152,18 +152,18 @@ void TableWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TableWindow::contextMenuEvent(QContextMenuEvent *event) { contextMenu->popup(event->globalPos()); }
+void TableWindow::contextMenuEvent(QContextMenuEvent *event) { m_contextMenu->popup(event->globalPos()); }
 
 // Shown in the user's alphabet; the installed list itself stays in the order its merging relies on.
 void TableWindow::fillFontList()
 {
-    fontList->setEntries(sortedAlphabetically(withoutDefaultEntry(fonts::installedFamilies())));
+    m_fontList->setEntries(sortedAlphabetically(withoutDefaultEntry(fonts::installedFamilies())));
 }
 
 void TableWindow::fillCells()
 {
     for (int k = 1; k <= cells::kCellCount; ++k) {
-        CharacterCell *cell = characterCells[size_t(k - 1)];
+        CharacterCell *cell = m_characterCells[size_t(k - 1)];
         cell->setText(cells::cellText(k));
         cell->setToolTip(cells::cellHint(k));
     }
@@ -173,12 +173,12 @@ void TableWindow::fillCells()
 
 void TableWindow::applySelectedFont()
 {
-    m_currentFontName = fontNameBar->toPlainText();
+    m_currentFontName = m_fontNameBar->toPlainText();
     const auto samples = charsetSamples(sampleText());
     const auto boxes = charsetSampleBoxes();
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setPlainText(samples[i]);
-    const QString name = fontNameBar->toPlainText();
+    const QString name = m_fontNameBar->toPlainText();
     // A family of a font file the preview window loaded is drawable only once handed to Qt.
     fonts::ensureRenderable(name);
     // An empty name leaves a font's name as it is.
@@ -192,9 +192,9 @@ void TableWindow::applySelectedFont()
     if (tableShown() && !m_currentFontName.isEmpty()) {
         // The cells share one font; setting the name a cell already has
         // would change nothing.
-        QFont font = characterCells[0]->font();
+        QFont font = m_characterCells[0]->font();
         font.setFamily(m_currentFontName);
-        for (CharacterCell *cell : characterCells)
+        for (CharacterCell *cell : m_characterCells)
             if (cell->font().family() != m_currentFontName)
                 cell->setFont(font);
     }
@@ -202,67 +202,67 @@ void TableWindow::applySelectedFont()
 
 void TableWindow::onFontListClicked()
 {
-    if (QListWidgetItem *item = fontList->item(fontList->selectedRow()))
-        fontNameBar->setPlainText(item->text());
-    setTextColour(fontListCaption, Qt::white);
-    setTextColour(favouritesCaption, Qt::black);
+    if (QListWidgetItem *item = m_fontList->item(m_fontList->selectedRow()))
+        m_fontNameBar->setPlainText(item->text());
+    setTextColour(m_fontListCaption, Qt::white);
+    setTextColour(m_favouritesCaption, Qt::black);
     applySelectedFont();
 }
 
 void TableWindow::onFavouritesClicked()
 {
-    if (QListWidgetItem *item = favouritesList->item(favouritesList->selectedRow()))
-        fontNameBar->setPlainText(item->text());
-    setTextColour(fontListCaption, Qt::black);
-    setTextColour(favouritesCaption, Qt::white);
+    if (QListWidgetItem *item = m_favouritesList->item(m_favouritesList->selectedRow()))
+        m_fontNameBar->setPlainText(item->text());
+    setTextColour(m_fontListCaption, Qt::black);
+    setTextColour(m_favouritesCaption, Qt::white);
     applySelectedFont();
 }
 
 void TableWindow::onFontListDoubleClicked()
 {
-    const int selected = fontList->selectedRow();
+    const int selected = m_fontList->selectedRow();
     if (selected < 0)
         return;
-    const QString name = fontList->item(selected)->text();
-    if (indexOfIgnoringCase(favouritesList->entries(), name) < 0)
-        favouritesList->addItem(name);
+    const QString name = m_fontList->item(selected)->text();
+    if (indexOfIgnoringCase(m_favouritesList->entries(), name) < 0)
+        m_favouritesList->addItem(name);
 }
 
 void TableWindow::onFavouritesDoubleClicked()
 {
-    const int selected = favouritesList->selectedRow();
+    const int selected = m_favouritesList->selectedRow();
     if (selected < 0)
         return;
-    const int first = indexOfIgnoringCase(favouritesList->entries(), favouritesList->item(selected)->text());
-    delete favouritesList->takeItem(first);
+    const int first = indexOfIgnoringCase(m_favouritesList->entries(), m_favouritesList->item(selected)->text());
+    delete m_favouritesList->takeItem(first);
     if (first == selected)
-        favouritesList->setSelectedRow(-1);
+        m_favouritesList->setSelectedRow(-1);
 }
 
 void TableWindow::onFontListCaptionDoubleClicked() { fillFontList(); }
 
 void TableWindow::onFontsChanged()
 {
-    const QStringList before = fontList->entries();
-    const QModelIndex firstShown = fontList->indexAt(QPoint(0, 0));
-    const ListPlace place{fontList->selectedRow(), firstShown.isValid() ? firstShown.row() : 0};
+    const QStringList before = m_fontList->entries();
+    const QModelIndex firstShown = m_fontList->indexAt(QPoint(0, 0));
+    const ListPlace place{m_fontList->selectedRow(), firstShown.isValid() ? firstShown.row() : 0};
     const QStringList after = sortedAlphabetically(withoutDefaultEntry(fonts::installedFamilies()));
     if (after == before)
         return;
-    fontList->setEntries(after);
+    m_fontList->setEntries(after);
     // A family that is gone stays in the name bar and the cells: the user's
     // font is not swapped for another behind their back.
     const ListPlace kept = placeAfterRefill(before, place, after);
-    fontList->setSelectedRow(kept.selected);
-    if (QListWidgetItem *top = fontList->item(kept.top))
-        fontList->scrollToItem(top, QAbstractItemView::PositionAtTop);
+    m_fontList->setSelectedRow(kept.selected);
+    if (QListWidgetItem *top = m_fontList->item(kept.top))
+        m_fontList->scrollToItem(top, QAbstractItemView::PositionAtTop);
 }
 
 void TableWindow::onFavouritesCaptionDoubleClicked()
 {
-    const int selected = favouritesList->selectedRow();
-    favouritesList->setEntries(sortedAlphabetically(favouritesList->entries()));
-    favouritesList->setSelectedRow(selected);
+    const int selected = m_favouritesList->selectedRow();
+    m_favouritesList->setEntries(sortedAlphabetically(m_favouritesList->entries()));
+    m_favouritesList->setSelectedRow(selected);
 }
 
 void TableWindow::onSampleChanged() { applySelectedFont(); }
@@ -282,21 +282,21 @@ void TableWindow::onShowHideTableTriggered()
 void TableWindow::arrangeCells()
 {
     QCoreApplication::processEvents();
-    const int position = cellTable->verticalPosition();
-    cellTable->setVerticalPosition(0);
-    cellTable->horizontalScrollBar()->setValue(0);
-    const int cellSize = cellSizeBar->value();
-    const std::vector<QRect> places = cells::arrangeCells(cellTable->width(), characterCells[0]->width(), cellSize);
-    characterCells[0]->resize(cellSize, cellSize);
+    const int position = m_cellTable->verticalPosition();
+    m_cellTable->setVerticalPosition(0);
+    m_cellTable->horizontalScrollBar()->setValue(0);
+    const int cellSize = m_cellSizeBar->value();
+    const std::vector<QRect> places = cells::arrangeCells(m_cellTable->width(), m_characterCells[0]->width(), cellSize);
+    m_characterCells[0]->resize(cellSize, cellSize);
     for (size_t i = 1; i < places.size(); ++i)
-        characterCells[i]->setGeometry(places[i]);
-    fontSizeValue->setText(QString::number(fontSizeBar->value()));
-    cellSizeValue->setText(QString::number(cellSize));
-    cellTable->updateExtent();
-    cellTable->setVerticalPosition(position);
+        m_characterCells[i]->setGeometry(places[i]);
+    m_fontSizeValue->setText(QString::number(m_fontSizeBar->value()));
+    m_cellSizeValue->setText(QString::number(cellSize));
+    m_cellTable->updateExtent();
+    m_cellTable->setVerticalPosition(position);
     m_cellsArranged = true;
     if (m_pendingScrollPosition) {
-        cellTable->setVerticalPosition(*m_pendingScrollPosition);
+        m_cellTable->setVerticalPosition(*m_pendingScrollPosition);
         m_pendingScrollPosition.reset();
     }
 }
@@ -307,7 +307,7 @@ void TableWindow::setCellPixelHeight(int pixels)
 {
     // Qt refuses a font of 0 pixels; 1 pixel draws nothing readable either.
     const int applied = qMax(1, pixels);
-    for (CharacterCell *cell : characterCells) {
+    for (CharacterCell *cell : m_characterCells) {
         QFont font = cell->font();
         font.setPixelSize(applied);
         cell->setFont(font);
@@ -316,8 +316,8 @@ void TableWindow::setCellPixelHeight(int pixels)
 
 void TableWindow::onFontSizeChanged()
 {
-    setCellPixelHeight(cells::pointsToPixels(fontSizeBar->value(), logicalDpiY()));
-    fontSizeValue->setText(QString::number(fontSizeBar->value()));
+    setCellPixelHeight(cells::pointsToPixels(m_fontSizeBar->value(), logicalDpiY()));
+    m_fontSizeValue->setText(QString::number(m_fontSizeBar->value()));
 }
 
 // ---------------------------------------------------------------- commands
@@ -332,7 +332,7 @@ void TableWindow::onFontNameBarDoubleClicked() { emit previewRequested(); }
 
 void TableWindow::onGenerateHtmlTableTriggered()
 {
-    reportErrors([this] { documents::writeAndOpenFontTable(fontNameBar->toPlainText()); });
+    reportErrors([this] { documents::writeAndOpenFontTable(m_fontNameBar->toPlainText()); });
 }
 
 void TableWindow::onFontDetailsTriggered()

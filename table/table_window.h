@@ -71,51 +71,6 @@ public:
     void onBannerClicked();
     void onPortalLinkClicked(gv::links::PortalLink link);
 
-    // Controls; each one's objectName is its member's name.
-    QLabel *titleBand = nullptr;
-    QLabel *portalHeader = nullptr;
-    gv::links::ClickableLabel *banner = nullptr;
-    QGroupBox *portalGroup = nullptr;
-    // The link labels in the order of the link group.
-    std::array<gv::links::ClickableLabel *, 7> portalLinks{};
-    DoubleClickTextEdit *fontNameBar = nullptr;
-    ShapeFrame *tableFrame = nullptr;
-    ScrollBox *cellTable = nullptr;
-    DoubleClickLabel *fontListCaption = nullptr;
-    DoubleClickLabel *favouritesCaption = nullptr;
-    ListBox *fontList = nullptr;
-    ListBox *favouritesList = nullptr;
-    QLabel *sampleCaption = nullptr;
-    QPlainTextEdit *sampleEdit = nullptr;
-    QPlainTextEdit *ansiSample = nullptr;
-    QPlainTextEdit *macSample = nullptr;
-    QPlainTextEdit *oemSample = nullptr;
-    QPlainTextEdit *symbolSample = nullptr;
-    QPlainTextEdit *russianSample = nullptr;
-    QPlainTextEdit *defaultCharsetSample = nullptr;
-    QLabel *ansiCaption = nullptr;
-    QLabel *macCaption = nullptr;
-    QLabel *oemCaption = nullptr;
-    QLabel *symbolCaption = nullptr;
-    QLabel *russianCaption = nullptr;
-    QLabel *defaultCharsetCaption = nullptr;
-    QGroupBox *optionsGroup = nullptr;
-    QLabel *fontSizeCaption = nullptr;
-    QScrollBar *fontSizeBar = nullptr;
-    QLabel *fontSizeValue = nullptr;
-    QLabel *cellSizeCaption = nullptr;
-    QScrollBar *cellSizeBar = nullptr;
-    QLabel *cellSizeValue = nullptr;
-    QPushButton *installFontsButton = nullptr;
-    QMenu *contextMenu = nullptr;
-    QAction *showHideTableAction = nullptr;
-    QAction *generateHtmlTableAction = nullptr;
-    QAction *fontDetailsAction = nullptr;
-    // Item001 ... Item224; characterCells[k - 1] is cell k.
-    std::array<CharacterCell *, cells::kCellCount> characterCells{};
-
-    // The sample boxes ansiSample to defaultCharsetSample in character-set order.
-    std::array<QPlainTextEdit *, 6> charsetSampleBoxes() const;
     // True when the character table is shown (its own visibility, whether
     // or not the window is on the screen).
     bool tableShown() const;
@@ -145,6 +100,51 @@ private:
     void fillCells();
     void setCellPixelHeight(int pixels);
     void setTableShown(bool shown);
+    // The sample boxes m_ansiSample to m_defaultCharsetSample in character-set order.
+    std::array<QPlainTextEdit *, 6> charsetSampleBoxes() const;
+
+    // Controls; each one's objectName is its member's name without the m_.
+    QLabel *m_titleBand = nullptr;
+    QLabel *m_portalHeader = nullptr;
+    gv::links::ClickableLabel *m_banner = nullptr;
+    QGroupBox *m_portalGroup = nullptr;
+    // The link labels in the order of the link group.
+    std::array<gv::links::ClickableLabel *, 7> m_portalLinks{};
+    DoubleClickTextEdit *m_fontNameBar = nullptr;
+    ShapeFrame *m_tableFrame = nullptr;
+    ScrollBox *m_cellTable = nullptr;
+    DoubleClickLabel *m_fontListCaption = nullptr;
+    DoubleClickLabel *m_favouritesCaption = nullptr;
+    ListBox *m_fontList = nullptr;
+    ListBox *m_favouritesList = nullptr;
+    QLabel *m_sampleCaption = nullptr;
+    QPlainTextEdit *m_sampleEdit = nullptr;
+    QPlainTextEdit *m_ansiSample = nullptr;
+    QPlainTextEdit *m_macSample = nullptr;
+    QPlainTextEdit *m_oemSample = nullptr;
+    QPlainTextEdit *m_symbolSample = nullptr;
+    QPlainTextEdit *m_russianSample = nullptr;
+    QPlainTextEdit *m_defaultCharsetSample = nullptr;
+    QLabel *m_ansiCaption = nullptr;
+    QLabel *m_macCaption = nullptr;
+    QLabel *m_oemCaption = nullptr;
+    QLabel *m_symbolCaption = nullptr;
+    QLabel *m_russianCaption = nullptr;
+    QLabel *m_defaultCharsetCaption = nullptr;
+    QGroupBox *m_optionsGroup = nullptr;
+    QLabel *m_fontSizeCaption = nullptr;
+    QScrollBar *m_fontSizeBar = nullptr;
+    QLabel *m_fontSizeValue = nullptr;
+    QLabel *m_cellSizeCaption = nullptr;
+    QScrollBar *m_cellSizeBar = nullptr;
+    QLabel *m_cellSizeValue = nullptr;
+    QPushButton *m_installFontsButton = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    QAction *m_showHideTableAction = nullptr;
+    QAction *m_generateHtmlTableAction = nullptr;
+    QAction *m_fontDetailsAction = nullptr;
+    // Item001 ... Item224; m_characterCells[k - 1] is cell k.
+    std::array<CharacterCell *, cells::kCellCount> m_characterCells{};
 
     bool m_cellsArranged = false;
     // A stored scroll position waiting for the table's first arrangement.

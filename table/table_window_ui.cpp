@@ -76,95 +76,95 @@ QScrollBar *makeSizeBar(QWidget *parent, const char *name, int top, int maximum,
 
 void TableWindow::buildUi()
 {
-    titleBand = named(new QLabel(this), "titleBand");
-    titleBand->setGeometry(0, 0, 679, 68);
-    titleBand->setAutoFillBackground(true);
-    QPalette band = titleBand->palette();
+    m_titleBand = named(new QLabel(this), "titleBand");
+    m_titleBand->setGeometry(0, 0, 679, 68);
+    m_titleBand->setAutoFillBackground(true);
+    QPalette band = m_titleBand->palette();
     band.setColor(QPalette::Window, QColor(62, 0, 62));
-    titleBand->setPalette(band);
+    m_titleBand->setPalette(band);
 
     const links::PortalControls portal = links::buildPortalLinks(this, PortalWindow::CharacterTable);
-    portalHeader = portal.header;
-    banner = portal.banner;
-    portalGroup = portal.group;
-    portalLinks = portal.texts;
+    m_portalHeader = portal.header;
+    m_banner = portal.banner;
+    m_portalGroup = portal.group;
+    m_portalLinks = portal.texts;
 
-    fontNameBar = named(new DoubleClickTextEdit(this), "fontNameBar");
-    fontNameBar->setGeometry(0, 69, 681, 25);
+    m_fontNameBar = named(new DoubleClickTextEdit(this), "fontNameBar");
+    m_fontNameBar->setGeometry(0, 69, 681, 25);
     QFont barFont = designFont(16, true);
     barFont.setStyleHint(QFont::SansSerif);
-    fontNameBar->setFont(barFont);
-    fontNameBar->setLineWrapMode(QTextEdit::NoWrap);
-    fontNameBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fontNameBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fontNameBar->setFocusPolicy(Qt::ClickFocus);
-    fontNameBar->setTabChangesFocus(true);
-    fontNameBar->document()->setDocumentMargin(1);
-    QTextOption centred = fontNameBar->document()->defaultTextOption();
+    m_fontNameBar->setFont(barFont);
+    m_fontNameBar->setLineWrapMode(QTextEdit::NoWrap);
+    m_fontNameBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fontNameBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fontNameBar->setFocusPolicy(Qt::ClickFocus);
+    m_fontNameBar->setTabChangesFocus(true);
+    m_fontNameBar->document()->setDocumentMargin(1);
+    QTextOption centred = m_fontNameBar->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
-    fontNameBar->document()->setDefaultTextOption(centred);
-    QPalette bar = fontNameBar->palette();
+    m_fontNameBar->document()->setDefaultTextOption(centred);
+    QPalette bar = m_fontNameBar->palette();
     bar.setColor(QPalette::Base, QColor(0, 94, 0));
     bar.setColor(QPalette::Text, Qt::white);
-    fontNameBar->setPalette(bar);
+    m_fontNameBar->setPalette(bar);
 
-    tableFrame = named(new ShapeFrame(this), "tableFrame");
-    tableFrame->setGeometry(1, 99, 329, 456);
+    m_tableFrame = named(new ShapeFrame(this), "tableFrame");
+    m_tableFrame->setGeometry(1, 99, 329, 456);
 
-    cellTable = named(new ScrollBox(this), "cellTable");
-    cellTable->setGeometry(1, 98, 328, 456);
-    cellTable->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    cellTable->verticalScrollBar()->setTracking(true);
-    cellTable->verticalScrollBar()->setSingleStep(10);
-    installFlatScrollBarStyle(cellTable->verticalScrollBar());
+    m_cellTable = named(new ScrollBox(this), "cellTable");
+    m_cellTable->setGeometry(1, 98, 328, 456);
+    m_cellTable->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_cellTable->verticalScrollBar()->setTracking(true);
+    m_cellTable->verticalScrollBar()->setSingleStep(10);
+    installFlatScrollBarStyle(m_cellTable->verticalScrollBar());
     // The cells inherit their one font from the table's content as they are
     // made, rather than each being handed it and laid out again.
     QFont cellFont = designFont(design::kCellFontPixels);
     cellFont.setStyleStrategy(QFont::NoFontMerging);
-    cellTable->content()->setFont(cellFont);
+    m_cellTable->content()->setFont(cellFont);
     for (int k = 1; k <= cells::kCellCount; ++k) {
-        auto *cell = new CharacterCell(cellTable->content());
+        auto *cell = new CharacterCell(m_cellTable->content());
         cell->setObjectName(cells::cellName(k));
         cell->setGeometry(cells::startGeometry(k));
         cell->setReadOnly(k != 2); // the "!" cell takes typing
-        characterCells[size_t(k - 1)] = cell;
+        m_characterCells[size_t(k - 1)] = cell;
     }
-    cellTable->updateExtent();
+    m_cellTable->updateExtent();
 
-    fontListCaption = named(new DoubleClickLabel(QStringLiteral("Fonts List"), this), "fontListCaption");
+    m_fontListCaption = named(new DoubleClickLabel(QStringLiteral("Fonts List"), this), "fontListCaption");
     // Labels size themselves to their text: the substituted design font is
     // wider than the one the sizes were taken with.
-    fontListCaption->setFont(designFont(11, true));
-    fontListCaption->move(338, 98);
-    fontListCaption->adjustSize();
-    favouritesCaption = named(new DoubleClickLabel(QStringLiteral("Fav. Fonts List"), this), "favouritesCaption");
-    favouritesCaption->setFont(designFont(11, true));
-    favouritesCaption->move(515, 98);
-    favouritesCaption->adjustSize();
+    m_fontListCaption->setFont(designFont(11, true));
+    m_fontListCaption->move(338, 98);
+    m_fontListCaption->adjustSize();
+    m_favouritesCaption = named(new DoubleClickLabel(QStringLiteral("Fav. Fonts List"), this), "favouritesCaption");
+    m_favouritesCaption->setFont(designFont(11, true));
+    m_favouritesCaption->move(515, 98);
+    m_favouritesCaption->adjustSize();
 
-    fontList = named(new ListBox(this), "fontList");
-    fontList->setGeometry(337, 112, 164, 152);
-    favouritesList = named(new ListBox(this), "favouritesList");
-    favouritesList->setGeometry(514, 112, 164, 152);
+    m_fontList = named(new ListBox(this), "fontList");
+    m_fontList->setGeometry(337, 112, 164, 152);
+    m_favouritesList = named(new ListBox(this), "favouritesList");
+    m_favouritesList->setGeometry(514, 112, 164, 152);
 
-    sampleCaption =
+    m_sampleCaption =
         makeLabel(this, "sampleCaption", QStringLiteral("Sample"), QRect(342, 275, 0, 0), designFont(11, true));
-    sampleEdit = named(new QPlainTextEdit(this), "sampleEdit");
-    sampleEdit->setGeometry(386, 268, 293, 23);
-    sampleEdit->setTabChangesFocus(true);
-    sampleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sampleEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sampleEdit->document()->setDocumentMargin(2);
-    QPalette white = sampleEdit->palette();
+    m_sampleEdit = named(new QPlainTextEdit(this), "sampleEdit");
+    m_sampleEdit->setGeometry(386, 268, 293, 23);
+    m_sampleEdit->setTabChangesFocus(true);
+    m_sampleEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sampleEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sampleEdit->document()->setDocumentMargin(2);
+    QPalette white = m_sampleEdit->palette();
     white.setColor(QPalette::Base, Qt::white);
-    sampleEdit->setPalette(white);
+    m_sampleEdit->setPalette(white);
 
-    ansiSample = makeSampleBox(this, "ansiSample", 296);
-    macSample = makeSampleBox(this, "macSample", 328);
-    oemSample = makeSampleBox(this, "oemSample", 360);
-    symbolSample = makeSampleBox(this, "symbolSample", 392);
-    russianSample = makeSampleBox(this, "russianSample", 424);
-    defaultCharsetSample = makeSampleBox(this, "defaultCharsetSample", 456);
+    m_ansiSample = makeSampleBox(this, "ansiSample", 296);
+    m_macSample = makeSampleBox(this, "macSample", 328);
+    m_oemSample = makeSampleBox(this, "oemSample", 360);
+    m_symbolSample = makeSampleBox(this, "symbolSample", 392);
+    m_russianSample = makeSampleBox(this, "russianSample", 424);
+    m_defaultCharsetSample = makeSampleBox(this, "defaultCharsetSample", 456);
 
     const QColor grey(88, 88, 88);
     const struct {
@@ -173,73 +173,74 @@ void TableWindow::buildUi()
         const char *text;
         int top;
     } charsetLabels[] = {
-        {&ansiCaption, "ansiCaption", "ANSI", 313},
-        {&macCaption, "macCaption", "Mac", 345},
-        {&oemCaption, "oemCaption", "OEM", 377},
-        {&symbolCaption, "symbolCaption", "Symbol", 409},
-        {&russianCaption, "russianCaption", "Rus", 441},
-        {&defaultCharsetCaption, "defaultCharsetCaption", "Default", 473},
+        {&m_ansiCaption, "ansiCaption", "ANSI", 313},
+        {&m_macCaption, "macCaption", "Mac", 345},
+        {&m_oemCaption, "oemCaption", "OEM", 377},
+        {&m_symbolCaption, "symbolCaption", "Symbol", 409},
+        {&m_russianCaption, "russianCaption", "Rus", 441},
+        {&m_defaultCharsetCaption, "defaultCharsetCaption", "Default", 473},
     };
     for (const auto &l : charsetLabels) {
         *l.label = makeLabel(this, l.name, QLatin1String(l.text), QRect(342, l.top, 0, 0), designFont(11, true));
         setTextColour(*l.label, grey);
     }
 
-    optionsGroup = named(new CaptionFrameGroupBox(QStringLiteral("Options"), this), "optionsGroup");
-    optionsGroup->setGeometry(337, 490, 343, 64);
-    fontSizeCaption =
+    m_optionsGroup = named(new CaptionFrameGroupBox(QStringLiteral("Options"), this), "optionsGroup");
+    m_optionsGroup->setGeometry(337, 490, 343, 64);
+    m_fontSizeCaption =
         makeLabel(this, "fontSizeCaption", QStringLiteral("Font Size"), QRect(353, 505, 68, 20), designFont(13, true));
-    fontSizeBar = makeSizeBar(this, "fontSizeBar", 505, 250, 2, 32);
+    m_fontSizeBar = makeSizeBar(this, "fontSizeBar", 505, 250, 2, 32);
     // Before any arrangement or font-size change the number labels already
     // show the bars' positions.
-    fontSizeValue =
+    m_fontSizeValue =
         makeLabel(this, "fontSizeValue", QStringLiteral("32"), QRect(647, 506, 28, 20), designFont(13, true));
-    fontSizeValue->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    cellSizeCaption =
+    m_fontSizeValue->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_cellSizeCaption =
         makeLabel(this, "cellSizeCaption", QStringLiteral("Cell Size"), QRect(353, 529, 65, 20), designFont(13, true));
-    cellSizeBar = makeSizeBar(this, "cellSizeBar", 529, 295, 20, 50);
-    cellSizeValue =
+    m_cellSizeBar = makeSizeBar(this, "cellSizeBar", 529, 295, 20, 50);
+    m_cellSizeValue =
         makeLabel(this, "cellSizeValue", QStringLiteral("50"), QRect(647, 531, 28, 20), designFont(13, true));
-    cellSizeValue->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_cellSizeValue->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    installFontsButton = named(new QPushButton(QStringLiteral("Install Fonts"), this), "installFontsButton");
-    installFontsButton->setGeometry(2, 560, 72, 25);
+    m_installFontsButton = named(new QPushButton(QStringLiteral("Install Fonts"), this), "installFontsButton");
+    m_installFontsButton->setGeometry(2, 560, 72, 25);
 
-    contextMenu = named(new QMenu(this), "contextMenu");
-    showHideTableAction = named(contextMenu->addAction(QStringLiteral("Show/hide table")), "showHideTableAction");
-    generateHtmlTableAction =
-        named(contextMenu->addAction(QStringLiteral("Generate HTML table")), "generateHtmlTableAction");
-    fontDetailsAction = named(contextMenu->addAction(QStringLiteral("Font Details...")), "fontDetailsAction");
+    m_contextMenu = named(new QMenu(this), "contextMenu");
+    m_showHideTableAction = named(m_contextMenu->addAction(QStringLiteral("Show/hide table")), "showHideTableAction");
+    m_generateHtmlTableAction =
+        named(m_contextMenu->addAction(QStringLiteral("Generate HTML table")), "generateHtmlTableAction");
+    m_fontDetailsAction = named(m_contextMenu->addAction(QStringLiteral("Font Details...")), "fontDetailsAction");
 
-    setTabOrder(fontList, favouritesList);
-    setTabOrder(favouritesList, sampleEdit);
-    setTabOrder(sampleEdit, portalGroup);
-    setTabOrder(portalGroup, installFontsButton);
-    fontList->setFocus();
+    setTabOrder(m_fontList, m_favouritesList);
+    setTabOrder(m_favouritesList, m_sampleEdit);
+    setTabOrder(m_sampleEdit, m_portalGroup);
+    setTabOrder(m_portalGroup, m_installFontsButton);
+    m_fontList->setFocus();
 }
 
 void TableWindow::connectHandlers()
 {
-    connect(fontList, &ListBox::userSelected, this, &TableWindow::onFontListClicked);
-    connect(fontList, &ListBox::doubleClickedAnywhere, this, &TableWindow::onFontListDoubleClicked);
-    connect(favouritesList, &ListBox::userSelected, this, &TableWindow::onFavouritesClicked);
-    connect(favouritesList, &ListBox::doubleClickedAnywhere, this, &TableWindow::onFavouritesDoubleClicked);
-    connect(fontListCaption, &DoubleClickLabel::doubleClicked, this, &TableWindow::onFontListCaptionDoubleClicked);
-    connect(favouritesCaption, &DoubleClickLabel::doubleClicked, this, &TableWindow::onFavouritesCaptionDoubleClicked);
-    connect(sampleEdit, &QPlainTextEdit::textChanged, this, &TableWindow::onSampleChanged);
-    connect(fontNameBar, &DoubleClickTextEdit::doubleClicked, this, &TableWindow::onFontNameBarDoubleClicked);
-    connect(fontSizeBar, &QScrollBar::valueChanged, this, &TableWindow::onFontSizeChanged);
-    connect(cellSizeBar, &QScrollBar::valueChanged, this, &TableWindow::onCellSizeChanged);
-    connect(installFontsButton, &QPushButton::clicked, this, &TableWindow::onInstallFontsClicked);
-    connect(showHideTableAction, &QAction::triggered, this, &TableWindow::onShowHideTableTriggered);
-    connect(generateHtmlTableAction, &QAction::triggered, this, &TableWindow::onGenerateHtmlTableTriggered);
-    connect(fontDetailsAction, &QAction::triggered, this, &TableWindow::onFontDetailsTriggered);
+    connect(m_fontList, &ListBox::userSelected, this, &TableWindow::onFontListClicked);
+    connect(m_fontList, &ListBox::doubleClickedAnywhere, this, &TableWindow::onFontListDoubleClicked);
+    connect(m_favouritesList, &ListBox::userSelected, this, &TableWindow::onFavouritesClicked);
+    connect(m_favouritesList, &ListBox::doubleClickedAnywhere, this, &TableWindow::onFavouritesDoubleClicked);
+    connect(m_fontListCaption, &DoubleClickLabel::doubleClicked, this, &TableWindow::onFontListCaptionDoubleClicked);
+    connect(m_favouritesCaption, &DoubleClickLabel::doubleClicked, this,
+            &TableWindow::onFavouritesCaptionDoubleClicked);
+    connect(m_sampleEdit, &QPlainTextEdit::textChanged, this, &TableWindow::onSampleChanged);
+    connect(m_fontNameBar, &DoubleClickTextEdit::doubleClicked, this, &TableWindow::onFontNameBarDoubleClicked);
+    connect(m_fontSizeBar, &QScrollBar::valueChanged, this, &TableWindow::onFontSizeChanged);
+    connect(m_cellSizeBar, &QScrollBar::valueChanged, this, &TableWindow::onCellSizeChanged);
+    connect(m_installFontsButton, &QPushButton::clicked, this, &TableWindow::onInstallFontsClicked);
+    connect(m_showHideTableAction, &QAction::triggered, this, &TableWindow::onShowHideTableTriggered);
+    connect(m_generateHtmlTableAction, &QAction::triggered, this, &TableWindow::onGenerateHtmlTableTriggered);
+    connect(m_fontDetailsAction, &QAction::triggered, this, &TableWindow::onFontDetailsTriggered);
 
     using links::ClickableLabel;
-    connect(banner, &ClickableLabel::clicked, this, &TableWindow::onBannerClicked);
-    for (std::size_t i = 0; i < portalLinks.size(); ++i) {
+    connect(m_banner, &ClickableLabel::clicked, this, &TableWindow::onBannerClicked);
+    for (std::size_t i = 0; i < m_portalLinks.size(); ++i) {
         const links::PortalLink link = links::portalLinkTable()[i].link;
-        connect(portalLinks[i], &ClickableLabel::clicked, this, [this, link] { onPortalLinkClicked(link); });
+        connect(m_portalLinks[i], &ClickableLabel::clicked, this, [this, link] { onPortalLinkClicked(link); });
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/font_paths.h"
 #include "platform/seams.h"
 #include "preview/preview_window.h"
+#include "tests/support/preview_window_controls.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@ using gv::test::readFile;
 using gv::test::testFontsDir;
 using gv::test::workDir;
 using gv::test::writeFile;
+
+using namespace gv::test;
 
 namespace {
 
@@ -37,9 +41,9 @@ Listed listedBy(const gv::preview::PreviewWindow *prev)
     listed.tableCreated = gv::app::tableWindow() != nullptr;
     for (const auto &entry : prev->openedFonts())
         listed.paths << entry.path;
-    for (int i = 0; i < prev->fontList->count(); ++i)
-        listed.items << prev->fontList->text(i);
-    listed.messages = prev->messagePane->toPlainText();
+    for (int i = 0; i < fontList(prev)->count(); ++i)
+        listed.items << fontList(prev)->text(i);
+    listed.messages = messagePane(prev)->toPlainText();
     return listed;
 }
 

@@ -4,6 +4,8 @@
 #include "preview/preview_window.h"
 #include "table/table_window.h"
 #include "tests/support/archive_maker.h"
+#include "tests/support/preview_window_controls.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@
 using gv::test::testFontsDir;
 using gv::test::workDir;
 using gv::test::writeFile;
+
+using namespace gv::test;
 
 namespace {
 
@@ -63,8 +67,8 @@ void spinUntil(const std::function<bool()> &done)
 QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
-    for (int i = 0; i < prev->fontList->count(); ++i)
-        items << prev->fontList->text(i);
+    for (int i = 0; i < fontList(prev)->count(); ++i)
+        items << fontList(prev)->text(i);
     return items;
 }
 
@@ -128,7 +132,7 @@ TEST_F(Drops, AnythingElseIsRefusedAndChangesNothing)
             EXPECT_FALSE(answer.moveAccepted) << c.what;
             EXPECT_FALSE(answer.dropAccepted) << c.what;
             QApplication::processEvents();
-            EXPECT_EQ(prev->fontList->count(), 0) << c.what;
+            EXPECT_EQ(fontList(prev)->count(), 0) << c.what;
             EXPECT_EQ(prev->isVisible(), window == prev) << c.what;
         }
     }
@@ -169,8 +173,8 @@ void expectFontOpenedAndTheRestExplained(QWidget *window)
     gv::preview::PreviewWindow *prev = gv::app::previewWindow();
     ASSERT_NE(prev, nullptr);
     EXPECT_EQ(listItems(prev), QStringList{"Beta Glyph Test"});
-    const QStringList lines = prev->messagePane->toPlainText().split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << prev->messagePane->toPlainText().toStdString();
+    const QStringList lines = messagePane(prev)->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << messagePane(prev)->toPlainText().toStdString();
     EXPECT_TRUE(lines[0].startsWith("Font \"notes.txt\" cannot be opened: ")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("Font \"gone.ttf\" cannot be opened: ")) << lines[1].toStdString();
 }

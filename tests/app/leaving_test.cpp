@@ -2,6 +2,7 @@
 #include "app/windows.h"
 #include "platform/font_table.h"
 #include "preview/preview_window.h"
+#include "tests/support/preview_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 
 using gv::test::testFontsDir;
 using gv::test::workDir;
+
+using namespace gv::test;
 
 namespace {
 
@@ -50,5 +53,5 @@ TEST(Leaving, TheLastCloseWaitsForNoFontCacheRun)
     EXPECT_FALSE(QFile::exists(MarkingFontCache::mark()));
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     EXPECT_TRUE(prev->openedFonts().isEmpty());
-    EXPECT_EQ(prev->fontList->count(), 0);
+    EXPECT_EQ(fontList(prev)->count(), 0);
 }

@@ -8,6 +8,8 @@
 #include "preview/preview_window.h"
 #include "table/table_controls.h"
 #include "table/table_window.h"
+#include "tests/support/preview_window_controls.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QAction>
@@ -26,6 +28,8 @@ using namespace gv::settings;
 
 using gv::test::readFile;
 using gv::test::writeFile;
+
+using namespace gv::test;
 
 namespace {
 
@@ -61,7 +65,7 @@ TEST(WindowSwitching, EachWindowIsCreatedOnceAndKeepsWhatWasTyped)
 {
     gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
-    table->sampleEdit->setPlainText("typed in the table");
+    sampleEdit(table)->setPlainText("typed in the table");
 
     table->onInstallFontsClicked();
     ASSERT_NE(gv::app::previewWindow(), nullptr);
@@ -79,7 +83,7 @@ TEST(WindowSwitching, EachWindowIsCreatedOnceAndKeepsWhatWasTyped)
         EXPECT_FALSE(table->isVisible());
         EXPECT_TRUE(preview->isVisible());
     }
-    EXPECT_EQ(table->sampleEdit->toPlainText(), "typed in the table");
+    EXPECT_EQ(sampleEdit(table)->toPlainText(), "typed in the table");
 }
 
 TEST(WindowSwitching, DoubleClickOnFontNameBarShowsBothWindows)
@@ -98,16 +102,16 @@ TEST(WindowSwitching, FontDetailsOfTheTablesFamilyShowItsInstalledFilesAndLeaveT
 {
     gv::table::TableWindow *table = gv::app::createTableWindow();
     table->show();
-    table->sampleEdit->setPlainText("Sample of the table");
-    const QList<QListWidgetItem *> dejaVu = table->fontList->findItems("DejaVu Sans", Qt::MatchExactly);
+    sampleEdit(table)->setPlainText("Sample of the table");
+    const QList<QListWidgetItem *> dejaVu = fontList(table)->findItems("DejaVu Sans", Qt::MatchExactly);
     ASSERT_FALSE(dejaVu.isEmpty());
-    table->fontList->setCurrentItem(dejaVu.first());
+    fontList(table)->setCurrentItem(dejaVu.first());
     table->onFontListClicked();
     ASSERT_EQ(table->currentFontName(), "DejaVu Sans");
     const QStringList files = gv::fonts::details::installedFilesOfFamily(table->currentFontName());
     ASSERT_FALSE(files.isEmpty()) << table->currentFontName().toStdString();
 
-    table->fontDetailsAction->trigger();
+    fontDetailsAction(table)->trigger();
     gv::preview::FontDetailsWindow *details = gv::preview::fontDetailsWindow();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
@@ -125,7 +129,7 @@ TEST(WindowSwitching, PreviewFirstCreatesTheTableOnlyWhenAsked)
     EXPECT_EQ(gv::app::tableWindow(), nullptr);
     gv::app::previewWindow()->onShowTableClicked();
     ASSERT_NE(gv::app::tableWindow(), nullptr);
-    EXPECT_EQ(gv::app::tableWindow()->sampleEdit->toPlainText(), "stored");
+    EXPECT_EQ(sampleEdit(gv::app::tableWindow())->toPlainText(), "stored");
 }
 
 TEST(Closing, TableCloseWritesGlobalThenItsTwelveKeysAndAnEmptyFavourites)

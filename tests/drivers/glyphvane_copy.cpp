@@ -21,6 +21,8 @@
 #include "table/table_controls.h"
 #include "table/table_window.h"
 #include "tests/support/driver_seams.h"
+#include "tests/support/preview_window_controls.h"
+#include "tests/support/table_window_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +31,8 @@
 #include <QTextEdit>
 #include <cstdio>
 #include <unistd.h>
+
+using namespace gv::test;
 
 namespace {
 
@@ -40,7 +44,7 @@ void say(const QString &line)
 
 void printMessages(const gv::preview::PreviewWindow *prev)
 {
-    for (const QString &line : prev->messagePane->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &line : messagePane(prev)->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         say(line.trimmed());
 }
 
@@ -49,7 +53,7 @@ gv::preview::PreviewWindow *openPreview(const QString &folder, const QStringList
     gv::seams().openFiles = [files](QWidget *, const gv::OpenFilesRequest &) { return files; };
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->onOpenFontsClicked();
-    prev->installFolderBox->setEditText(folder);
+    installFolderBox(prev)->setEditText(folder);
     return prev;
 }
 
@@ -79,9 +83,9 @@ int run(const QString &folder, const QStringList &files)
             const QByteArray command = pending.left(end).trimmed();
             pending.remove(0, end + 1);
             if (command == "refill") {
-                QTest::mouseDClick(table->fontListCaption, Qt::LeftButton);
+                QTest::mouseDClick(fontListCaption(table), Qt::LeftButton);
                 say(QStringLiteral("list"));
-                for (const QString &family : table->fontList->entries())
+                for (const QString &family : fontList(table)->entries())
                     say(family);
                 say(QStringLiteral("end"));
             } else if (prev && (command == "install" || command == "uninstall")) {
@@ -103,7 +107,7 @@ int run(const QString &folder, const QStringList &files)
 int install(const QString &folder, const QStringList &files)
 {
     gv::preview::PreviewWindow *prev = openPreview(folder, files);
-    prev->messagePane->clear();
+    messagePane(prev)->clear();
     prev->onInstallFontsClicked();
     printMessages(prev);
     gv::app::destroyWindows();

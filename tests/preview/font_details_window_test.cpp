@@ -66,36 +66,36 @@ TEST(FontDetailsWindow, DoubleClickAndTheListMenusFourthCommandOpenOneWindowForT
 {
     PreviewSeams seams;
     PreviewWindow *prev = openFonts(seams, {"details/details_glyph_test.ttf", "plain_alpha_glyph_test.ttf"});
-    ASSERT_EQ(prev->fontList->count(), 2);
-    const QString messages = prev->messagePane->toPlainText();
+    ASSERT_EQ(fontList(prev)->count(), 2);
+    const QString messages = messagePane(prev)->toPlainText();
 
-    const QList<QAction *> menu = prev->listMenu->actions();
+    const QList<QAction *> menu = listMenu(prev)->actions();
     ASSERT_EQ(menu.size(), 4);
-    EXPECT_EQ(menu[3], prev->fontDetailsAction);
+    EXPECT_EQ(menu[3], fontDetailsAction(prev));
     EXPECT_EQ(menu[3]->text(), "Font Details...");
 
     prev->show();
-    const QRect rect = prev->fontList->visualRect(prev->fontList->model()->index(1, 0));
+    const QRect rect = fontList(prev)->visualRect(fontList(prev)->model()->index(1, 0));
     // What a double-click sends: a click, then the second press as a double-click.
-    QTest::mouseClick(prev->fontList->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(prev->fontList->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseClick(fontList(prev)->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(fontList(prev)->viewport(), Qt::LeftButton, {}, rect.center());
     FontDetailsWindow *window = fontDetailsWindow();
     ASSERT_NE(window, nullptr);
     whenRead(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->details().path, testFont("plain_alpha_glyph_test.ttf"));
-    EXPECT_EQ(prev->fontList->currentRow(), 1) << "the click still chooses the entry";
+    EXPECT_EQ(fontList(prev)->currentRow(), 1) << "the click still chooses the entry";
 
-    prev->fontList->setCurrentRow(0);
-    prev->fontDetailsAction->trigger();
+    fontList(prev)->setCurrentRow(0);
+    fontDetailsAction(prev)->trigger();
     EXPECT_EQ(fontDetailsWindow(), window) << "reused";
     whenRead(window);
     EXPECT_EQ(window->details().path, testFont("details/details_glyph_test.ttf"));
     EXPECT_EQ(window->windowTitle(), "Font Details - Details Glyph Test Regular");
     EXPECT_FALSE(window->isModal());
 
-    EXPECT_EQ(prev->fontList->count(), 2);
-    EXPECT_EQ(prev->messagePane->toPlainText(), messages) << "the preview does nothing else";
+    EXPECT_EQ(fontList(prev)->count(), 2);
+    EXPECT_EQ(messagePane(prev)->toPlainText(), messages) << "the preview does nothing else";
     EXPECT_TRUE(seams.errors.isEmpty());
 }
 
@@ -433,29 +433,29 @@ TEST(FontDetailsWindow, ClosesWhenThePreviewRemovesItsFont)
                  {{"a/plain_alpha_glyph_test.ttf", readFile(testFont("plain_alpha_glyph_test.ttf"))},
                   {"a/plain_beta_glyph_test.ttf", readFile(testFont("plain_beta_glyph_test.ttf"))}});
     PreviewWindow *prev = openFonts(seams, {archive});
-    ASSERT_EQ(prev->fontList->count(), 2);
+    ASSERT_EQ(fontList(prev)->count(), 2);
     const auto detailsOfRow = [&](int row) {
-        prev->fontList->setCurrentRow(row);
-        prev->fontDetailsAction->trigger();
+        fontList(prev)->setCurrentRow(row);
+        fontDetailsAction(prev)->trigger();
         return whenRead(fontDetailsWindow());
     };
 
     FontDetailsWindow *window = detailsOfRow(1);
     ASSERT_TRUE(window->isVisible());
-    prev->fontList->setCurrentRow(0);
+    fontList(prev)->setCurrentRow(0);
     prev->onDeleteFontTriggered();
     EXPECT_TRUE(window->isVisible()) << "another entry went";
 
     window = detailsOfRow(0);
     ASSERT_TRUE(window->isVisible());
     prev->onRemoveFontsClicked();
-    EXPECT_EQ(prev->fontList->count(), 0);
+    EXPECT_EQ(fontList(prev)->count(), 0);
     EXPECT_FALSE(window->isVisible());
 
     prev->openFiles({archive});
     window = detailsOfRow(1);
     const QString shown = window->details().path;
-    prev->fontList->setCurrentRow(1);
+    fontList(prev)->setCurrentRow(1);
     prev->onDeleteFontTriggered();
     EXPECT_FALSE(QFileInfo::exists(shown));
     EXPECT_FALSE(window->isVisible());
@@ -468,11 +468,11 @@ TEST(FontDetailsWindow, AFontWithoutANameTableOpensAndShowsItsDetails)
 {
     PreviewSeams seams;
     PreviewWindow *prev = openFonts(seams, {"details/no_names_glyph_test.ttf"});
-    ASSERT_EQ(prev->fontList->count(), 1) << prev->messagePane->toPlainText().toStdString();
+    ASSERT_EQ(fontList(prev)->count(), 1) << messagePane(prev)->toPlainText().toStdString();
     EXPECT_EQ(prev->openedFonts().at(0).family, "no_names_glyph_test");
     EXPECT_TRUE(QFontDatabase::families().contains("no_names_glyph_test")) << "the preview draws in it";
-    prev->fontList->setCurrentRow(0);
-    prev->fontDetailsAction->trigger();
+    fontList(prev)->setCurrentRow(0);
+    fontDetailsAction(prev)->trigger();
     FontDetailsWindow *window = whenRead(fontDetailsWindow());
     EXPECT_EQ(window->windowTitle(), "Font Details - no_names_glyph_test.ttf");
     EXPECT_TRUE(window->plainText().contains("Glyphs: 192\n"));
@@ -491,12 +491,12 @@ TEST(FontDetailsScreenshot, VariableFontOverThePreview)
     PreviewSeams seams;
     PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
-    prev->sampleEdit->setText("Glyph Vane 0123");
+    sampleEdit(prev)->setText("Glyph Vane 0123");
     seams.openAnswer = {testFont("details/variable_glyph_test.ttf"), testFont("details/details_glyph_test.ttf")};
     prev->onOpenFontsClicked();
-    ASSERT_EQ(prev->fontList->count(), 2);
-    prev->fontList->setCurrentRow(0);
-    prev->fontDetailsAction->trigger();
+    ASSERT_EQ(fontList(prev)->count(), 2);
+    fontList(prev)->setCurrentRow(0);
+    fontDetailsAction(prev)->trigger();
     FontDetailsWindow *window = fontDetailsWindow();
     ASSERT_NE(window, nullptr);
     whenRead(window);

@@ -10,6 +10,7 @@
 #include "table/table_controls.h"
 #include "table/table_window.h"
 #include "tests/support/permission_bits.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ QString registered(const QString &face)
 gv::preview::PreviewWindow *openForInstall(PreviewSeams &seams, const QStringList &files, const QString &folder)
 {
     gv::preview::PreviewWindow *prev = openFonts(seams, files);
-    prev->installFolderBox->setEditText(folder);
+    installFolderBox(prev)->setEditText(folder);
     return prev;
 }
 
@@ -75,7 +76,7 @@ TEST(InstallFonts, CopiesRegistersLoadsAndReportsEveryEntry)
     EXPECT_EQ(enabledStates(prev), kAfterInstall);
     // The lists keep their source paths.
     EXPECT_EQ(prev->openedFonts()[0].path, testFont("plain_alpha_glyph_test.ttf"));
-    EXPECT_EQ(prev->fontList->count(), 2);
+    EXPECT_EQ(fontList(prev)->count(), 2);
 }
 
 TEST(InstallFonts, AFolderEndingInASlashGivesTwoSeparatorsEverywhere)
@@ -290,8 +291,8 @@ TEST(UninstallFonts, RemovesValuesCopiesAndLoadsThenTheList)
     // The state Remove Fonts leaves, the box enabled again.
     const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), states);
-    EXPECT_EQ(prev->fontList->count(), 0);
-    EXPECT_TRUE(prev->previewEdit->toPlainText().isEmpty());
+    EXPECT_EQ(fontList(prev)->count(), 0);
+    EXPECT_TRUE(previewEdit(prev)->toPlainText().isEmpty());
 }
 
 TEST(InstallFonts, EveryFaceOfAFamilyHasItsOwnValueAndIsUninstalledByItself)
@@ -345,7 +346,7 @@ TEST(UninstallFonts, WhatAnEarlierVersionInstalledIsUninstalledAndTheUsersOwnFil
         }
         gv::preview::PreviewWindow *prev =
             openForInstall(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"}, folder);
-        prev->uninstallFontsButton->setEnabled(true);
+        uninstallFontsButton(prev)->setEnabled(true);
         prev->onUninstallFontsClicked();
         const QString bold = c.inItsCopiedFiles
                                  ? file + " Removed  as font Duo Glyph Test Bold "
@@ -368,7 +369,7 @@ TEST(UninstallFonts, AnEntryNeverRegisteredDeletesNothing)
     const QString folder = makeFolder("never");
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_gamma_glyph_test.ttf"}, folder);
     writeFile(folder + "/plain_gamma_glyph_test.ttf", "someone else's file");
-    prev->uninstallFontsButton->setEnabled(true);
+    uninstallFontsButton(prev)->setEnabled(true);
     prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev), QStringList{"plain_gamma_glyph_test.ttf not uninstalled as Gamma Glyph Test from "
                                               "folder " +
@@ -418,12 +419,12 @@ TEST(UninstallFonts, AfterRemoveFontsEmptiedTheListOnlyTheNoticesHappen)
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, folder);
     prev->onInstallFontsClicked();
     prev->onRemoveFontsClicked();
-    EXPECT_TRUE(prev->uninstallFontsButton->isEnabled()); // Uninstall survives Remove Fonts
-    EXPECT_FALSE(prev->installFolderBox->isEnabled());
+    EXPECT_TRUE(uninstallFontsButton(prev)->isEnabled()); // Uninstall survives Remove Fonts
+    EXPECT_FALSE(installFolderBox(prev)->isEnabled());
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(messageLines(prev).isEmpty());
-    EXPECT_TRUE(prev->installFolderBox->isEnabled());
-    EXPECT_FALSE(prev->uninstallFontsButton->isEnabled());
+    EXPECT_TRUE(installFolderBox(prev)->isEnabled());
+    EXPECT_FALSE(uninstallFontsButton(prev)->isEnabled());
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
 }
 
@@ -444,12 +445,12 @@ TEST(UninstallFonts, RecordsThatCannotBeReadStopBeforeRemoveFontsAndDeleteNothin
         << lines[0].toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/plain_alpha_glyph_test.ttf"));
     EXPECT_TRUE(QFile::exists(folder + "/plain_beta_glyph_test.ttf"));
-    EXPECT_EQ(prev->fontList->count(), 2); // Remove Fonts did not run
+    EXPECT_EQ(fontList(prev)->count(), 2); // Remove Fonts did not run
     // Uninstall can be tried again once the records are mended.
     const std::array<bool, 9> states{false, false, true, false, true, false, true, true, false};
     EXPECT_EQ(enabledStates(prev), states);
-    prev->clearListAction->trigger();
-    EXPECT_TRUE(prev->openFontsButton->isEnabled());
+    clearListAction(prev)->trigger();
+    EXPECT_TRUE(openFontsButton(prev)->isEnabled());
 }
 
 // The same font installed into two folders is two installs: each Uninstall
@@ -464,7 +465,7 @@ TEST(UninstallFonts, TheSameFontInTwoFoldersIsUninstalledFolderByFolder)
         gv::app::destroyWindows();
     }
     gv::preview::PreviewWindow *prev = openForInstall(seams, {"plain_alpha_glyph_test.ttf"}, a);
-    prev->uninstallFontsButton->setEnabled(true);
+    uninstallFontsButton(prev)->setEnabled(true);
     prev->onUninstallFontsClicked();
     EXPECT_EQ(messageLines(prev), QStringList{a + "/plain_alpha_glyph_test.ttf Removed  as font Alpha Glyph Test "});
     EXPECT_FALSE(QFile::exists(a + "/plain_alpha_glyph_test.ttf"));
@@ -560,7 +561,7 @@ TEST(InstallFonts, EndToEndTheFamilyIsSeenByFontconfigAndTheTableWindowUntilUnin
     };
     const auto tableFamilies = [] {
         gv::app::tableWindow()->onFontListCaptionDoubleClicked();
-        return gv::app::tableWindow()->fontList->entries();
+        return fontList(gv::app::tableWindow())->entries();
     };
     gv::app::createTableWindow();
     EXPECT_FALSE(fcList().contains(family));
@@ -594,12 +595,12 @@ TEST(InstallFonts, MissingStylesOfAnInstalledFamilyAreListedAndEarlierInstallsCa
     EXPECT_EQ(prev->openedFonts()[0].installedAs, installed);
     EXPECT_EQ(prev->openedFonts()[1].style, "Bold");
     EXPECT_TRUE(prev->openedFonts()[1].installedAs.isEmpty());
-    EXPECT_EQ(prev->fontList->text(0), "Duo Glyph Test");
-    EXPECT_EQ(prev->fontList->text(1), QString::fromUtf8("Duo Glyph Test \u00B7 Bold"));
+    EXPECT_EQ(fontList(prev)->text(0), "Duo Glyph Test");
+    EXPECT_EQ(fontList(prev)->text(1), QString::fromUtf8("Duo Glyph Test \u00B7 Bold"));
     EXPECT_EQ(messageLines(prev), QStringList{"Font \"duo_glyph_test_regular.ttf\" is installed by Glyph Vane as " +
                                               installed + "; Uninstall Fonts removes it."});
-    EXPECT_TRUE(prev->uninstallFontsButton->isEnabled());
-    EXPECT_TRUE(prev->installFontsButton->isEnabled());
+    EXPECT_TRUE(uninstallFontsButton(prev)->isEnabled());
+    EXPECT_TRUE(installFontsButton(prev)->isEnabled());
 
     prev->onUninstallFontsClicked();
     EXPECT_FALSE(QFile::exists(installed));

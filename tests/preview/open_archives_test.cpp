@@ -38,7 +38,7 @@ QString familyZip(const QString &name = QStringLiteral("Duo.zip"))
 
 QString previewText(const gv::preview::PreviewWindow *prev)
 {
-    return gv::preview::PreviewText(*prev->previewEdit->document()).text();
+    return gv::preview::PreviewText(*previewEdit(prev)->document()).text();
 }
 
 QString archivesRoot() { return QDir::cleanPath(workDir() + "/../cache/glyphvane/archives"); }
@@ -63,7 +63,7 @@ TEST(OpenArchives, FontsInsideAreListedWithTheArchiveOnTheirPathLine)
     EXPECT_EQ(messageLines(prev), QStringList());
     const QList<gv::preview::FontEntry> &entries = prev->openedFonts().entries();
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(prev->fontList->text(0), "Duo Glyph Test \u00B7 Bold");
+    EXPECT_EQ(fontList(prev)->text(0), "Duo Glyph Test \u00B7 Bold");
     EXPECT_EQ(entries[0].displayPath, archive + "/Duo/static/duo_glyph_test_bold.ttf");
     EXPECT_EQ(entries[1].displayPath, archive + "/Duo/static/duo_glyph_test_regular.ttf");
     EXPECT_TRUE(entries[2].displayPath.isEmpty());
@@ -84,9 +84,9 @@ TEST(OpenArchives, TheDetailsOfAnEntryFromAnArchiveOfferTheLicenceFileBesideIt)
     PreviewSeams seams;
     const QString archive = familyZip();
     gv::preview::PreviewWindow *prev = openFonts(seams, {archive});
-    ASSERT_EQ(prev->fontList->count(), 2);
-    prev->fontList->setCurrentRow(1);
-    prev->fontDetailsAction->trigger();
+    ASSERT_EQ(fontList(prev)->count(), 2);
+    fontList(prev)->setCurrentRow(1);
+    fontDetailsAction(prev)->trigger();
     gv::preview::FontDetailsWindow *window = gv::preview::fontDetailsWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isReading(); })) << "read on a worker";
@@ -179,7 +179,7 @@ TEST(OpenArchives, ExtractedFilesGoWithTheirEntries)
     const QString regular = prev->openedFonts()[1].path;
     const QString licence = prev->openedFonts()[1].licenceFile;
 
-    prev->fontList->setCurrentRow(0);
+    fontList(prev)->setCurrentRow(0);
     prev->onDeleteFontTriggered();
     EXPECT_FALSE(QFileInfo::exists(bold));
     EXPECT_TRUE(QFileInfo::exists(regular));
@@ -206,7 +206,7 @@ TEST(OpenArchives, InstallCopiesTheExtractedFileUnderItsOwnName)
     QDir().mkpath(folder);
     const QString archive = familyZip();
     gv::preview::PreviewWindow *prev = openFonts(seams, {archive});
-    prev->installFolderBox->setEditText(folder);
+    installFolderBox(prev)->setEditText(folder);
     prev->onInstallFontsClicked();
     EXPECT_EQ(readFile(folder + "/duo_glyph_test_bold.ttf"), readFile(testFont("duo_glyph_test_bold.ttf")));
     EXPECT_EQ(readFile(folder + "/duo_glyph_test_regular.ttf"), readFile(testFont("duo_glyph_test_regular.ttf")));

@@ -42,14 +42,14 @@ QString initialOpenDir()
 QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
-    for (int i = 0; i < prev->fontList->count(); ++i)
-        items << prev->fontList->text(i);
+    for (int i = 0; i < fontList(prev)->count(); ++i)
+        items << fontList(prev)->text(i);
     return items;
 }
 
 QString previewText(const gv::preview::PreviewWindow *prev)
 {
-    return gv::preview::PreviewText(*prev->previewEdit->document()).text();
+    return gv::preview::PreviewText(*previewEdit(prev)->document()).text();
 }
 
 } // namespace
@@ -75,8 +75,8 @@ TEST(OpenFonts, CancelledDialogListsNothingAndChangesNoState)
     const auto before = enabledStates(prev);
     prev->onOpenFontsClicked();
     EXPECT_EQ(enabledStates(prev), before);
-    EXPECT_EQ(prev->fontList->height(), 161);
-    EXPECT_EQ(prev->progressCaption->text(), "Progress");
+    EXPECT_EQ(fontList(prev)->height(), 161);
+    EXPECT_EQ(progressCaption(prev)->text(), "Progress");
     EXPECT_FALSE(QFile::exists(workDir() + "/GlyphVane.conf"));
     EXPECT_TRUE(prev->lastOpenedPath().isEmpty());
 }
@@ -117,7 +117,7 @@ TEST(OpenFonts, BrokenFilesAreReportedAndNothingIsListed)
               (QStringList{"Font \"broken_empty.ttf" + notAFont, "Font \"broken_truncated.ttf" + notAFont,
                            "Font \"broken_random.ttf" + notAFont, "Font \"broken_text.ttf" + notAFont}));
     EXPECT_TRUE(prev->openedFonts().isEmpty());
-    EXPECT_TRUE(prev->openFontsButton->isEnabled());
+    EXPECT_TRUE(openFontsButton(prev)->isEnabled());
 }
 
 TEST(OpenFonts, TwoFilesOfOneFamilyGiveTwoEntries)
@@ -148,8 +148,8 @@ TEST(OpenFonts, EachEntryIsWrittenIntoThePreviewInItsOwnFont)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    prev->sampleEdit->setText("Hello there");
-    prev->fileNameSizeBox->setValue(8);
+    sampleEdit(prev)->setText("Hello there");
+    fileNameSizeBox(prev)->setValue(8);
     seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")};
     prev->onOpenFontsClicked();
     const QString alpha = testFont("plain_alpha_glyph_test.ttf");
@@ -157,7 +157,7 @@ TEST(OpenFonts, EachEntryIsWrittenIntoThePreviewInItsOwnFont)
     EXPECT_EQ(previewText(prev), "Alpha Glyph Test" + kCrLf + alpha + kCrLf + "Hello there" + kCrLf + kSeparator +
                                      kCrLf + "Beta Glyph Test" + kCrLf + beta + kCrLf + "Hello there" + kCrLf +
                                      kSeparator + kCrLf);
-    QTextBlock block = prev->previewEdit->document()->findBlockByNumber(6);
+    QTextBlock block = previewEdit(prev)->document()->findBlockByNumber(6);
     const QTextCharFormat sample = block.begin().fragment().charFormat();
     EXPECT_EQ(sample.fontFamilies().toStringList(), QStringList{"Beta Glyph Test"});
     EXPECT_EQ(sample.fontPointSize(), 20);
@@ -174,17 +174,17 @@ TEST(OpenFonts, EndsWithTheFirstItemSelectedTheListFocusedAndTheFolderStored)
     QApplication::setActiveWindow(prev);
     seams.openAnswer = {testFont("plain_delta_glyph_test.ttf"), testFont("plain_epsilon_glyph_test.ttf")};
     prev->onOpenFontsClicked();
-    EXPECT_EQ(prev->fontList->currentRow(), 0);
-    EXPECT_EQ(prev->previewEdit->textCursor().position(), 0);
-    EXPECT_FALSE(prev->previewEdit->textCursor().hasSelection());
-    EXPECT_EQ(prev->fontList->toolTip(), "2");
-    EXPECT_TRUE(prev->fontList->hasFocus());
+    EXPECT_EQ(fontList(prev)->currentRow(), 0);
+    EXPECT_EQ(previewEdit(prev)->textCursor().position(), 0);
+    EXPECT_FALSE(previewEdit(prev)->textCursor().hasSelection());
+    EXPECT_EQ(fontList(prev)->toolTip(), "2");
+    EXPECT_TRUE(fontList(prev)->hasFocus());
     EXPECT_EQ(initialOpenDir(), testFontsDir());
     const std::array<bool, 9> states{false, false, true, true, false, false, true, true, true};
     EXPECT_EQ(enabledStates(prev), states);
-    EXPECT_EQ(prev->fontList->height(), 161);
-    EXPECT_EQ(prev->progressGauge->progress(), 0);
-    EXPECT_EQ(prev->progressCaption->text(), "Parsing Fonts");
+    EXPECT_EQ(fontList(prev)->height(), 161);
+    EXPECT_EQ(progressGauge(prev)->progress(), 0);
+    EXPECT_EQ(progressCaption(prev)->text(), "Parsing Fonts");
 }
 
 TEST(OpenFonts, BarMaximumIsTheNumberOfChosenFilesAndStopsAtTheListedShare)
@@ -198,9 +198,9 @@ TEST(OpenFonts, BarMaximumIsTheNumberOfChosenFilesAndStopsAtTheListedShare)
         int progress;
     };
     QList<Sample> samples;
-    QObject::connect(prev->progressGauge, &QProgressBar::valueChanged, [&] {
+    QObject::connect(progressGauge(prev), &QProgressBar::valueChanged, [&] {
         samples.append(
-            {prev->progressCaption->text(), prev->progressGauge->maxValue(), prev->progressGauge->progress()});
+            {progressCaption(prev)->text(), progressGauge(prev)->maxValue(), progressGauge(prev)->progress()});
     });
     seams.openAnswer = {testFont("dejavu_sans_clash.ttf"), testFont("plain_alpha_glyph_test.ttf"),
                         testFont("broken_text.ttf")};
@@ -247,23 +247,23 @@ TEST(ListFontsClick, SelectsTheNameOfTheEntryAndScrollsItsSampleIntoView)
     for (const QString &f : files)
         seams.openAnswer << testFont(f);
     prev->onOpenFontsClicked();
-    ASSERT_EQ(prev->fontList->count(), 10);
+    ASSERT_EQ(fontList(prev)->count(), 10);
     QApplication::processEvents();
-    prev->fontList->setCurrentRow(9); // as a click or an arrow key does
-    const QTextCursor c = prev->previewEdit->textCursor();
+    fontList(prev)->setCurrentRow(9); // as a click or an arrow key does
+    const QTextCursor c = previewEdit(prev)->textCursor();
     EXPECT_EQ(c.selectedText(), "zzzz Glyph Test");
-    const gv::preview::PreviewText text(*prev->previewEdit->document());
+    const gv::preview::PreviewText text(*previewEdit(prev)->document());
     EXPECT_EQ(text.fromDocument(c.selectionStart()), text.find("zzzz Glyph Test" + kCrLf));
     // The entry's sample line is in view: the preview scrolled to the end.
-    QScrollBar *bar = prev->previewEdit->verticalScrollBar();
+    QScrollBar *bar = previewEdit(prev)->verticalScrollBar();
     EXPECT_GT(bar->value(), 0);
     const QRect sampleLine =
-        prev->previewEdit->cursorRect(QTextCursor(prev->previewEdit->document()->findBlockByNumber(38)));
-    EXPECT_TRUE(prev->previewEdit->viewport()->rect().intersects(sampleLine));
+        previewEdit(prev)->cursorRect(QTextCursor(previewEdit(prev)->document()->findBlockByNumber(38)));
+    EXPECT_TRUE(previewEdit(prev)->viewport()->rect().intersects(sampleLine));
 
     // The same family from another file: its own entry, found by its path.
-    prev->fontList->setCurrentRow(3);
-    EXPECT_EQ(text.fromDocument(prev->previewEdit->textCursor().selectionStart()),
+    fontList(prev)->setCurrentRow(3);
+    EXPECT_EQ(text.fromDocument(previewEdit(prev)->textCursor().selectionStart()),
               text.find("Alpha Glyph Test" + kCrLf + testFont("plain_alpha_glyph_test.ttf")));
 }
 
@@ -271,56 +271,56 @@ TEST(ListFontsClick, AnEntryWhoseNameLineWasEditedChangesNothing)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
-    QTextCursor edit(prev->previewEdit->document()->findBlockByNumber(4));
+    QTextCursor edit(previewEdit(prev)->document()->findBlockByNumber(4));
     edit.setPosition(edit.position() + 2);
     edit.insertText("x"); // "Bexta Glyph Test"
-    QTextCursor user(prev->previewEdit->document());
+    QTextCursor user(previewEdit(prev)->document());
     user.setPosition(2);
     user.setPosition(5, QTextCursor::KeepAnchor);
-    prev->previewEdit->setTextCursor(user);
-    prev->fontList->setCurrentRow(1);
-    EXPECT_EQ(prev->previewEdit->textCursor().selectionStart(), 2);
-    EXPECT_EQ(prev->previewEdit->textCursor().selectionEnd(), 5);
+    previewEdit(prev)->setTextCursor(user);
+    fontList(prev)->setCurrentRow(1);
+    EXPECT_EQ(previewEdit(prev)->textCursor().selectionStart(), 2);
+    EXPECT_EQ(previewEdit(prev)->textCursor().selectionEnd(), 5);
 }
 
 TEST(SizeSpinBoxes, ResizeTheirLineOfEveryEntryAndKeepTheUsersSelection)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf", "plain_beta_glyph_test.ttf"});
-    QTextDocument *doc = prev->previewEdit->document();
+    QTextDocument *doc = previewEdit(prev)->document();
     const auto size = [doc](int block) {
         return doc->findBlockByNumber(block).begin().fragment().charFormat().fontPointSize();
     };
     QTextCursor user(doc);
     user.setPosition(30);
     user.setPosition(3, QTextCursor::KeepAnchor);
-    prev->previewEdit->setTextCursor(user);
+    previewEdit(prev)->setTextCursor(user);
 
-    prev->fontNameSizeBox->setValue(16);
-    prev->fileNameSizeBox->setValue(6);
-    prev->sampleTextSizeBox->setValue(40);
+    fontNameSizeBox(prev)->setValue(16);
+    fileNameSizeBox(prev)->setValue(6);
+    sampleTextSizeBox(prev)->setValue(40);
     for (int entry : {0, 4}) {
         EXPECT_EQ(size(entry), 16);
         EXPECT_EQ(size(entry + 1), 6);
         EXPECT_EQ(size(entry + 2), 40);
         EXPECT_EQ(size(entry + 3), 10); // the separator keeps its size
     }
-    EXPECT_EQ(prev->previewEdit->textCursor().anchor(), 30);
-    EXPECT_EQ(prev->previewEdit->textCursor().position(), 3);
+    EXPECT_EQ(previewEdit(prev)->textCursor().anchor(), 30);
+    EXPECT_EQ(previewEdit(prev)->textCursor().position(), 3);
 
     // After the sample text box changed, only the name line follows.
-    prev->sampleEdit->setText("Changed");
-    prev->fontNameSizeBox->setValue(12);
-    prev->fileNameSizeBox->setValue(9);
-    prev->sampleTextSizeBox->setValue(9);
+    sampleEdit(prev)->setText("Changed");
+    fontNameSizeBox(prev)->setValue(12);
+    fileNameSizeBox(prev)->setValue(9);
+    sampleTextSizeBox(prev)->setValue(9);
     EXPECT_EQ(size(0), 12);
     EXPECT_EQ(size(1), 6);
     EXPECT_EQ(size(2), 40);
 
     // Sizes of 0 and below show as 1 point and change no text.
     const QString before = doc->toPlainText();
-    prev->sampleEdit->setText("Sample Text");
-    prev->sampleTextSizeBox->setValue(-5);
+    sampleEdit(prev)->setText("Sample Text");
+    sampleTextSizeBox(prev)->setValue(-5);
     EXPECT_EQ(size(2), 1);
     EXPECT_EQ(doc->toPlainText(), before);
 }
@@ -334,7 +334,7 @@ TEST(OpenFonts, ClosingWithFontsListedStoresFirstThenUnloadsEverything)
     EXPECT_TRUE(prev->close());
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     EXPECT_TRUE(prev->openedFonts().isEmpty());
-    EXPECT_EQ(prev->fontList->count(), 0);
+    EXPECT_EQ(fontList(prev)->count(), 0);
     EXPECT_EQ(gv::IniFile(gv::settings::kSettingsFileName).readString("PrevOptions", "Active", ""), "Yes");
     EXPECT_TRUE(seams.errors.isEmpty());
 }
@@ -348,15 +348,15 @@ TEST(OpenFonts, ListCommandsAndACloseWaitForTheRunningOperation)
     bool closedAtOnce = true;
     int listedWhenCleared = -1;
     QTimer::singleShot(0, prev, [&] {
-        listedWhenCleared = prev->fontList->count();
-        prev->clearListAction->trigger();
+        listedWhenCleared = fontList(prev)->count();
+        clearListAction(prev)->trigger();
         closedAtOnce = prev->close();
     });
     seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf"), testFont("plain_beta_glyph_test.ttf")};
     prev->onOpenFontsClicked();
     EXPECT_GE(listedWhenCleared, 0);
     EXPECT_FALSE(closedAtOnce);
-    EXPECT_EQ(prev->fontList->count(), 2); // the clear was held back
+    EXPECT_EQ(fontList(prev)->count(), 2); // the clear was held back
     EXPECT_TRUE(prev->isVisible());
     // Once it has ended, the close runs: settings stored, fonts unloaded.
     QApplication::processEvents();
@@ -381,8 +381,8 @@ TEST(OpenFonts, ButtonsPressedWhileAnOperationRunsStartNothing)
     QObject::connect(&presser, &QTimer::timeout, prev, [&] {
         if (!prev->operationRunning())
             return;
-        for (QPushButton *button : {prev->openFontsButton, prev->showTableButton, prev->removeFontsButton,
-                                    prev->installFontsButton, prev->uninstallFontsButton}) {
+        for (QPushButton *button : {openFontsButton(prev), showTableButton(prev), removeFontsButton(prev),
+                                    installFontsButton(prev), uninstallFontsButton(prev)}) {
             if (button->isEnabled() && !pressed.contains(button->text())) {
                 pressed << button->text();
                 button->click();
@@ -397,7 +397,7 @@ TEST(OpenFonts, ButtonsPressedWhileAnOperationRunsStartNothing)
     EXPECT_TRUE(seams.openRequests.isEmpty()) << "no dialog opened inside the running Open";
     EXPECT_EQ(tableRequests, 0);
     EXPECT_TRUE(prev->isVisible());
-    EXPECT_EQ(prev->fontList->count(), 2);
+    EXPECT_EQ(fontList(prev)->count(), 2);
     EXPECT_EQ(messageLines(prev), QStringList());
 }
 
@@ -421,7 +421,7 @@ TEST(OpenFonts, FilesHandedOverWhileAnOpenRunsAreOpenedAfterIt)
     ASSERT_TRUE(handedOver);
     QElapsedTimer waited;
     waited.start();
-    while ((prev->operationRunning() || prev->fontList->count() < 3) && waited.elapsed() < 10000)
+    while ((prev->operationRunning() || fontList(prev)->count() < 3) && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     hander.stop();
     EXPECT_EQ(listItems(prev), (QStringList{"Alpha Glyph Test", "Beta Glyph Test", "Gamma Glyph Test"}));
@@ -450,12 +450,12 @@ TEST(OpenFonts, ASettingsLockHeldElsewhereOnlyLosesTheRememberedFolder)
     holder.waitForFinished();
     gv::setLockTimeout(saved);
     EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
-    EXPECT_EQ(prev->fontList->count(), 3);
+    EXPECT_EQ(fontList(prev)->count(), 3);
     EXPECT_EQ(messageLines(prev),
               QStringList{"The folder of the opened fonts is not remembered: Unable to write to ./GlyphVane.conf "
                           "(another running program holds its lock)"});
-    EXPECT_TRUE(prev->installFontsButton->isEnabled());
-    EXPECT_TRUE(prev->removeFontsButton->isEnabled());
+    EXPECT_TRUE(installFontsButton(prev)->isEnabled());
+    EXPECT_TRUE(removeFontsButton(prev)->isEnabled());
     EXPECT_EQ(initialOpenDir(), "<absent>");
 }
 

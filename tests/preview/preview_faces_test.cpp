@@ -20,7 +20,7 @@ namespace {
 // The face Qt draws the sample line (line 3) of entry k with.
 QString drawnStyle(gv::preview::PreviewWindow *prev, int k)
 {
-    const QTextBlock sample = prev->previewEdit->document()->findBlockByNumber(k * 4 + 2);
+    const QTextBlock sample = previewEdit(prev)->document()->findBlockByNumber(k * 4 + 2);
     const QTextCharFormat format = sample.begin().fragment().charFormat();
     return QFontInfo(format.font()).styleName();
 }
@@ -33,7 +33,7 @@ TEST(PreviewFaces, EveryFileOfAFamilyIsDrawnInItsOwnFace)
     gv::preview::PreviewWindow *prev = openFonts(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"});
     ASSERT_EQ(prev->openedFonts().size(), 2);
     EXPECT_EQ(
-        QFontInfo(prev->previewEdit->document()->findBlockByNumber(2).begin().fragment().charFormat().font()).family(),
+        QFontInfo(previewEdit(prev)->document()->findBlockByNumber(2).begin().fragment().charFormat().font()).family(),
         "Duo Glyph Test");
     EXPECT_EQ(drawnStyle(prev, 0), "Regular");
     EXPECT_EQ(drawnStyle(prev, 1), "Bold");
@@ -45,18 +45,18 @@ TEST(PreviewFaces, CharactersTheFaceLacksAreNotBorrowedFromOtherFonts)
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     // Omega and a CJK ideograph are in no test font; the installed fonts
     // have at least the omega.
-    prev->sampleEdit->setText(QString::fromUtf8("A\u03A9B\u4E00"));
+    sampleEdit(prev)->setText(QString::fromUtf8("A\u03A9B\u4E00"));
     seams.openAnswer = {testFont("plain_alpha_glyph_test.ttf")};
     prev->onOpenFontsClicked();
     ASSERT_EQ(prev->openedFonts().size(), 1);
 
     // Typed into the sample line later, or resized: still the face alone.
-    QTextCursor typing(prev->previewEdit->document()->findBlockByNumber(2));
+    QTextCursor typing(previewEdit(prev)->document()->findBlockByNumber(2));
     typing.movePosition(QTextCursor::EndOfBlock);
     typing.insertText(QString::fromUtf8("\u03A9"));
-    prev->sampleTextSizeBox->setValue(31);
+    sampleTextSizeBox(prev)->setValue(31);
 
-    const QTextBlock sample = prev->previewEdit->document()->findBlockByNumber(2);
+    const QTextBlock sample = previewEdit(prev)->document()->findBlockByNumber(2);
     ASSERT_EQ(sample.text(), QString::fromUtf8("A\u03A9B\u4E00\u03A9"));
     // The line laid out as the preview lays it out: its text in its formats.
     QList<QTextLayout::FormatRange> formats;

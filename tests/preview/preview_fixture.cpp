@@ -42,16 +42,16 @@ gv::preview::PreviewWindow *openFonts(PreviewSeams &seams, const QStringList &fi
 
 std::array<bool, 9> enabledStates(const gv::preview::PreviewWindow *p)
 {
-    return {p->openFontsButton->isEnabled(),      p->installVirtuallyBox->isEnabled(),
-            p->removeFontsButton->isEnabled(),    p->installFontsButton->isEnabled(),
-            p->uninstallFontsButton->isEnabled(), p->showTableButton->isEnabled(),
-            p->savePreviewButton->isEnabled(),    p->fontList->isEnabled(),
-            p->installFolderBox->isEnabled()};
+    return {openFontsButton(p)->isEnabled(),      installVirtuallyBox(p)->isEnabled(),
+            removeFontsButton(p)->isEnabled(),    installFontsButton(p)->isEnabled(),
+            uninstallFontsButton(p)->isEnabled(), showTableButton(p)->isEnabled(),
+            savePreviewButton(p)->isEnabled(),    fontList(p)->isEnabled(),
+            installFolderBox(p)->isEnabled()};
 }
 
 QStringList messageLines(const gv::preview::PreviewWindow *p)
 {
-    QStringList lines = p->messagePane->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = messagePane(p)->toPlainText().split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;

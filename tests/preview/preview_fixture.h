@@ -5,6 +5,7 @@
 #include "platform/seams.h"
 #include "preview/font_jobs.h"
 #include "preview/preview_window.h"
+#include "tests/support/preview_window_controls.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

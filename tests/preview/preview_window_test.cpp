@@ -12,6 +12,7 @@
 #include "preview/panel_shapes.h"
 #include "preview/progress_gauge.h"
 #include "table/table_window.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QAbstractItemView>
@@ -61,14 +62,14 @@ TEST(PreviewWindow, FirstCreationWithoutSettingsUsesTheDesign)
     // The design family, or the installed family fontconfig draws it with.
     EXPECT_EQ(prev->font().family(), gv::test::drawnFamilyFor("MS Sans Serif"));
     EXPECT_EQ(prev->font().pixelSize(), 11);
-    EXPECT_EQ(prev->fontNameSizeBox->value(), 10);
-    EXPECT_EQ(prev->fileNameSizeBox->value(), 10);
-    EXPECT_EQ(prev->sampleTextSizeBox->value(), 20);
-    EXPECT_EQ(prev->sampleEdit->text(), "Sample Text");
-    EXPECT_EQ(prev->progressCaption->text(), "Progress");
-    EXPECT_EQ(prev->progressGauge->maxValue(), 100);
-    EXPECT_EQ(prev->progressGauge->progress(), 0);
-    EXPECT_FALSE(prev->installVirtuallyBox->isChecked());
+    EXPECT_EQ(fontNameSizeBox(prev)->value(), 10);
+    EXPECT_EQ(fileNameSizeBox(prev)->value(), 10);
+    EXPECT_EQ(sampleTextSizeBox(prev)->value(), 20);
+    EXPECT_EQ(sampleEdit(prev)->text(), "Sample Text");
+    EXPECT_EQ(progressCaption(prev)->text(), "Progress");
+    EXPECT_EQ(progressGauge(prev)->maxValue(), 100);
+    EXPECT_EQ(progressGauge(prev)->progress(), 0);
+    EXPECT_FALSE(installVirtuallyBox(prev)->isChecked());
     const std::array<bool, 9> creation{true, true, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), creation);
     EXPECT_TRUE(prev->openedFonts().isEmpty());
@@ -98,10 +99,10 @@ TEST(PreviewWindow, ControlsHaveTheirNamesCaptionsAndMenu)
                              "fileNameSizeCaption", "sampleTextSizeCaption"})
         EXPECT_NE(prev->findChild<QLabel *>(name), nullptr) << name;
     for (const char *name : {"sampleEdit", "panel", "previewEdit", "fontList", "progressGauge", "installFolderBox",
-                             "messagePane", "sizeRowShape", "savePreviewButton", "fontNameSizeBox", "fileNameSizeBox",
+                             "messagePane", "sizeRowFrame", "savePreviewButton", "fontNameSizeBox", "fileNameSizeBox",
                              "sampleTextSizeBox", "portalGroup"})
         EXPECT_NE(prev->findChild<QWidget *>(name), nullptr) << name;
-    const QList<QAction *> menu = prev->listMenu->actions();
+    const QList<QAction *> menu = listMenu(prev)->actions();
     ASSERT_EQ(menu.size(), 4);
     EXPECT_EQ(menu[0]->text(), "Delete Font [Del]");
     EXPECT_EQ(menu[1]->text(), "Clear List (Ctrl+Del)");
@@ -111,16 +112,16 @@ TEST(PreviewWindow, ControlsHaveTheirNamesCaptionsAndMenu)
     EXPECT_EQ(menu[2]->objectName(), "saveFontsAction");
     EXPECT_EQ(menu[3]->text(), "Font Details...");
     EXPECT_EQ(menu[3]->objectName(), "fontDetailsAction");
-    EXPECT_TRUE(prev->openFontsButton->isDefault());
-    EXPECT_TRUE(prev->previewEdit->acceptRichText());
-    EXPECT_FALSE(prev->previewEdit->isReadOnly());
+    EXPECT_TRUE(openFontsButton(prev)->isDefault());
+    EXPECT_TRUE(previewEdit(prev)->acceptRichText());
+    EXPECT_FALSE(previewEdit(prev)->isReadOnly());
 }
 
 TEST(PreviewWindow, SpinBoxesHaveNoBoundsAndTakeNoTyping)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    for (QSpinBox *spin : {prev->fontNameSizeBox, prev->fileNameSizeBox, prev->sampleTextSizeBox}) {
+    for (QSpinBox *spin : {fontNameSizeBox(prev), fileNameSizeBox(prev), sampleTextSizeBox(prev)}) {
         spin->setValue(0);
         spin->stepDown();
         EXPECT_EQ(spin->value(), -1);
@@ -137,9 +138,9 @@ TEST(PreviewWindow, StoredOptionsAreReadOnlyWhenActiveIsYes)
     PreviewSeams seams;
     writeSettings("[PrevOptions]\r\nActive=yes\r\nSampleText=Ignored\r\nWidth=900\r\nFontNameSize=30\r\n");
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    EXPECT_EQ(prev->sampleEdit->text(), "Sample Text");
+    EXPECT_EQ(sampleEdit(prev)->text(), "Sample Text");
     EXPECT_EQ(prev->width(), 700);
-    EXPECT_EQ(prev->fontNameSizeBox->value(), 10);
+    EXPECT_EQ(fontNameSizeBox(prev)->value(), 10);
 }
 
 TEST(PreviewWindow, StoredOptionsAreRestoredAndTheMinimumSizeHolds)
@@ -148,16 +149,16 @@ TEST(PreviewWindow, StoredOptionsAreRestoredAndTheMinimumSizeHolds)
     writeSettings("[PrevOptions]\r\nActive=Yes\r\nSampleText=Quick brown fox\r\nTop=40\r\nLeft=50\r\n"
                   "Width=500\r\nHeight=300\r\nFontNameSize=12\r\nFileNameSize=-3\r\nSampleTextSize=$1E\r\n");
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    EXPECT_EQ(prev->sampleEdit->text(), "Quick brown fox");
+    EXPECT_EQ(sampleEdit(prev)->text(), "Quick brown fox");
     EXPECT_EQ(prev->pos(), QPoint(50, 40));
     EXPECT_EQ(prev->size(), QSize(700, 400));
-    EXPECT_EQ(prev->fontNameSizeBox->value(), 12);
-    EXPECT_EQ(prev->fileNameSizeBox->value(), -3);
-    EXPECT_EQ(prev->sampleTextSizeBox->value(), 30);
-    EXPECT_EQ(prev->previewEdit->document()->defaultFont().pointSize(), 12);
+    EXPECT_EQ(fontNameSizeBox(prev)->value(), 12);
+    EXPECT_EQ(fileNameSizeBox(prev)->value(), -3);
+    EXPECT_EQ(sampleTextSizeBox(prev)->value(), 30);
+    EXPECT_EQ(previewEdit(prev)->document()->defaultFont().pointSize(), 12);
     // Drawn with what the machine has for Arial; saved documents still name Arial.
-    EXPECT_EQ(prev->previewEdit->document()->defaultFont().family(), gv::fonts::drawableFamily("Arial"));
-    EXPECT_TRUE(gv::documents::documentToRtf(*prev->previewEdit->document())
+    EXPECT_EQ(previewEdit(prev)->document()->defaultFont().family(), gv::fonts::drawableFamily("Arial"));
+    EXPECT_TRUE(gv::documents::documentToRtf(*previewEdit(prev)->document())
                     .startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}"));
 }
 
@@ -166,10 +167,10 @@ TEST(PreviewWindow, MissingKeysKeepTheCurrentValuesAndAnEmptySampleBecomesSample
     PreviewSeams seams;
     writeSettings("[PrevOptions]\r\nActive=Yes\r\nSampleText=\r\nHeight=700\r\n");
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    EXPECT_EQ(prev->sampleEdit->text(), "Sample Text");
+    EXPECT_EQ(sampleEdit(prev)->text(), "Sample Text");
     EXPECT_EQ(prev->size(), QSize(700, 700));
     EXPECT_EQ(prev->pos(), QPoint(290, 202));
-    EXPECT_EQ(prev->sampleTextSizeBox->value(), 20);
+    EXPECT_EQ(sampleTextSizeBox(prev)->value(), 20);
 }
 
 // Hostile stored geometry opens a window the screen can show (a stored
@@ -213,9 +214,9 @@ TEST(PreviewWindow, CreatedFromTheCharacterTableTakesItsSampleAndPosition)
     PreviewSeams seams;
     gv::table::TableWindow *form = gv::app::createTableWindow();
     form->move(123, 77);
-    form->sampleEdit->setPlainText("Glyphs from the table");
+    sampleEdit(form)->setPlainText("Glyphs from the table");
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    EXPECT_EQ(prev->sampleEdit->text(), "Glyphs from the table");
+    EXPECT_EQ(sampleEdit(prev)->text(), "Glyphs from the table");
     EXPECT_EQ(prev->pos(), QPoint(123, 77));
     EXPECT_EQ(prev->size(), QSize(700, 625));
 }
@@ -224,8 +225,8 @@ TEST(PreviewWindow, PreviewStartsWithAFirstLineIndentOfFivePoints)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    const qreal expected = 5.0 * prev->previewEdit->logicalDpiX() / 72.0;
-    EXPECT_DOUBLE_EQ(prev->previewEdit->document()->firstBlock().blockFormat().textIndent(), expected);
+    const qreal expected = 5.0 * previewEdit(prev)->logicalDpiX() / 72.0;
+    EXPECT_DOUBLE_EQ(previewEdit(prev)->document()->firstBlock().blockFormat().textIndent(), expected);
 }
 
 TEST(PreviewWindow, InstallFolderComesFromTheShellFoldersKeyAndHistoryFromTheListFile)
@@ -233,12 +234,12 @@ TEST(PreviewWindow, InstallFolderComesFromTheShellFoldersKeyAndHistoryFromTheLis
     PreviewSeams seams;
     writeFile(workDir() + "/Folders.qgv", "/srv/fonts\r\n/home/u/Fonts\r\n");
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    ASSERT_EQ(prev->installFolderBox->count(), 3);
-    EXPECT_EQ(prev->installFolderBox->itemText(0), "/srv/fonts");
-    EXPECT_EQ(prev->installFolderBox->itemText(1), "/home/u/Fonts");
-    EXPECT_EQ(prev->installFolderBox->itemText(2), gv::userFontsFolder()); // offered, though never used
+    ASSERT_EQ(installFolderBox(prev)->count(), 3);
+    EXPECT_EQ(installFolderBox(prev)->itemText(0), "/srv/fonts");
+    EXPECT_EQ(installFolderBox(prev)->itemText(1), "/home/u/Fonts");
+    EXPECT_EQ(installFolderBox(prev)->itemText(2), gv::userFontsFolder()); // offered, though never used
     // The shell folder of a fresh data folder is the user's fonts folder.
-    EXPECT_EQ(prev->installFolderBox->currentText(), gv::userFontsFolder());
+    EXPECT_EQ(installFolderBox(prev)->currentText(), gv::userFontsFolder());
 }
 
 TEST(PreviewWindow, InstallFolderIsEmptyWhenTheShellFolderValueIsMissing)
@@ -249,7 +250,7 @@ TEST(PreviewWindow, InstallFolderIsEmptyWhenTheShellFolderValueIsMissing)
         key->close();
     }
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    EXPECT_EQ(prev->installFolderBox->currentText(), "");
+    EXPECT_EQ(installFolderBox(prev)->currentText(), "");
     EXPECT_TRUE(seams.errors.isEmpty());
 }
 
@@ -260,21 +261,21 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxKeepsTheHistoryMostRecentFirst)
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     const auto history = [prev] {
         QStringList items;
-        for (int i = 0; i < prev->installFolderBox->count(); ++i)
-            items << prev->installFolderBox->itemText(i);
+        for (int i = 0; i < installFolderBox(prev)->count(); ++i)
+            items << installFolderBox(prev)->itemText(i);
         return items;
     };
-    prev->installFolderBox->setEditText("/HOME/U/fonts");
-    prev->installFolderBox->rememberTypedFolder();
+    installFolderBox(prev)->setEditText("/HOME/U/fonts");
+    installFolderBox(prev)->rememberTypedFolder();
     const QString fonts = gv::userFontsFolder();
     EXPECT_EQ(history(), (QStringList{"/home/u/Fonts", "/srv/fonts", fonts}));
-    EXPECT_EQ(prev->installFolderBox->currentText(), "/HOME/U/fonts");
-    prev->installFolderBox->setEditText("/opt/new");
-    prev->installFolderBox->rememberTypedFolder();
+    EXPECT_EQ(installFolderBox(prev)->currentText(), "/HOME/U/fonts");
+    installFolderBox(prev)->setEditText("/opt/new");
+    installFolderBox(prev)->rememberTypedFolder();
     EXPECT_EQ(history(), (QStringList{"/opt/new", "/home/u/Fonts", "/srv/fonts", fonts}));
-    EXPECT_EQ(prev->installFolderBox->currentText(), "/opt/new");
-    prev->installFolderBox->widenDropDown();
-    EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250);
+    EXPECT_EQ(installFolderBox(prev)->currentText(), "/opt/new");
+    installFolderBox(prev)->widenDropDown();
+    EXPECT_GE(installFolderBox(prev)->view()->minimumWidth(), 250);
 }
 
 namespace {
@@ -282,8 +283,8 @@ namespace {
 QStringList folderHistory(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
-    for (int i = 0; i < prev->installFolderBox->count(); ++i)
-        items << prev->installFolderBox->itemText(i);
+    for (int i = 0; i < installFolderBox(prev)->count(); ++i)
+        items << installFolderBox(prev)->itemText(i);
     return items;
 }
 
@@ -313,11 +314,11 @@ void closeDropDown()
 // Clicks into the box and types folder over its text.
 void typeFolder(gv::preview::PreviewWindow *prev, const QString &folder)
 {
-    QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), prev->installFolderBox);
+    QTest::mouseClick(installFolderBox(prev)->lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), installFolderBox(prev));
     QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(keyTarget(), folder);
-    ASSERT_EQ(prev->installFolderBox->currentText(), folder);
+    ASSERT_EQ(installFolderBox(prev)->currentText(), folder);
 }
 
 } // namespace
@@ -333,24 +334,24 @@ TEST(PreviewWindow, EnteringTheInstallFolderBoxWidensItsDropDown)
     } ways[] = {
         {"click",
          [](gv::preview::PreviewWindow *prev) {
-             QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+             QTest::mouseClick(installFolderBox(prev)->lineEdit(), Qt::LeftButton);
          }},
         {"focus by program",
-         [](gv::preview::PreviewWindow *prev) { prev->installFolderBox->setFocus(Qt::OtherFocusReason); }},
+         [](gv::preview::PreviewWindow *prev) { installFolderBox(prev)->setFocus(Qt::OtherFocusReason); }},
         {"focus by shortcut",
          [](gv::preview::PreviewWindow *prev) {
-             prev->installFolderBox->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+             installFolderBox(prev)->lineEdit()->setFocus(Qt::ShortcutFocusReason);
          }},
     };
     for (const auto &w : ways) {
         gv::preview::PreviewWindow *prev = shownPreviewWindow();
-        EXPECT_LT(prev->installFolderBox->view()->minimumWidth(), 250) << w.way;
+        EXPECT_LT(installFolderBox(prev)->view()->minimumWidth(), 250) << w.way;
         w.enter(prev);
-        EXPECT_TRUE(prev->installFolderBox->hasFocus()) << w.way;
-        EXPECT_GE(prev->installFolderBox->view()->minimumWidth(), 250) << w.way;
-        prev->installFolderBox->showPopup();
-        EXPECT_GE(prev->installFolderBox->view()->window()->width(), 250) << w.way;
-        prev->installFolderBox->hidePopup();
+        EXPECT_TRUE(installFolderBox(prev)->hasFocus()) << w.way;
+        EXPECT_GE(installFolderBox(prev)->view()->minimumWidth(), 250) << w.way;
+        installFolderBox(prev)->showPopup();
+        EXPECT_GE(installFolderBox(prev)->view()->window()->width(), 250) << w.way;
+        installFolderBox(prev)->hidePopup();
         // Its own drop-down took the focus for a while: that is no leaving.
         EXPECT_EQ(folderHistory(prev), (QStringList{kLongFolder, gv::userFontsFolder()})) << w.way;
         gv::app::destroyWindows();
@@ -378,14 +379,14 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxPutsTheTypedFolderFirstInTheFolder
          "click elsewhere",
          [prev] {
              closeDropDown();
-             QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+             QTest::mouseClick(sampleEdit(prev), Qt::LeftButton);
          },
          {"/home/user/Fonts/second", "/home/user/Fonts/first", "/srv/fonts"}},
         {"/home/user/Fonts/third",
          "focus moved by program",
          [prev] {
              closeDropDown();
-             prev->previewEdit->setFocus(Qt::OtherFocusReason);
+             previewEdit(prev)->setFocus(Qt::OtherFocusReason);
          },
          {"/home/user/Fonts/third", "/home/user/Fonts/second", "/home/user/Fonts/first", "/srv/fonts"}},
         // A folder the list holds in another case moves first as stored.
@@ -401,9 +402,9 @@ TEST(PreviewWindow, LeavingTheInstallFolderBoxPutsTheTypedFolderFirstInTheFolder
         typeFolder(prev, QLatin1String(step.folder));
         EXPECT_EQ(folderHistory(prev), before) << step.way;
         step.leave();
-        EXPECT_NE(QApplication::focusWidget(), prev->installFolderBox) << step.way;
+        EXPECT_NE(QApplication::focusWidget(), installFolderBox(prev)) << step.way;
         EXPECT_EQ(folderHistory(prev), step.history + QStringList{fonts}) << step.way;
-        EXPECT_EQ(prev->installFolderBox->currentText(), QLatin1String(step.folder)) << step.way;
+        EXPECT_EQ(installFolderBox(prev)->currentText(), QLatin1String(step.folder)) << step.way;
         before = step.history + QStringList{fonts};
     }
     // Closing the window while in the box leaves it too.
@@ -462,17 +463,17 @@ TEST(PreviewWindow, TheInstallFolderBoxSpellsOutHomeAndRemembersOnlyUsableFolder
     for (const auto &step : steps) {
         typeFolder(prev, QString::fromUtf8(step.typed));
         closeDropDown();
-        QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
-        EXPECT_EQ(prev->installFolderBox->currentText(), step.shown) << step.typed;
+        QTest::mouseClick(sampleEdit(prev), Qt::LeftButton);
+        EXPECT_EQ(installFolderBox(prev)->currentText(), step.shown) << step.typed;
         EXPECT_EQ(folderHistory(prev), step.history) << step.typed;
     }
     // An emptied box is left as it is.
-    QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+    QTest::mouseClick(installFolderBox(prev)->lineEdit(), Qt::LeftButton);
     QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keyTarget(), Qt::Key_Backspace);
-    ASSERT_EQ(prev->installFolderBox->currentText(), "");
+    ASSERT_EQ(installFolderBox(prev)->currentText(), "");
     closeDropDown();
-    QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+    QTest::mouseClick(sampleEdit(prev), Qt::LeftButton);
     EXPECT_EQ(folderHistory(prev), steps[3].history);
 
     EXPECT_TRUE(prev->close());
@@ -487,8 +488,8 @@ TEST(PreviewWindow, InstallingIntoAFolderUnderTheHomeTildeInstallsThere)
     const ScopedHome home;
     QDir().mkpath(home.path() + "/MyFonts");
     gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf"});
-    prev->installFolderBox->setEditText("~/MyFonts");
-    prev->installFontsButton->click();
+    installFolderBox(prev)->setEditText("~/MyFonts");
+    installFontsButton(prev)->click();
     const QString folder = home.path() + "/MyFonts";
     EXPECT_EQ(readFile(folder + "/plain_alpha_glyph_test.ttf"), readFile(testFont("plain_alpha_glyph_test.ttf")));
     ASSERT_FALSE(messageLines(prev).isEmpty());
@@ -496,7 +497,7 @@ TEST(PreviewWindow, InstallingIntoAFolderUnderTheHomeTildeInstallsThere)
                                                       "folder " +
                                                       folder))
         << messageLines(prev).join('\n').toStdString();
-    EXPECT_EQ(prev->installFolderBox->currentText(), folder);
+    EXPECT_EQ(installFolderBox(prev)->currentText(), folder);
     EXPECT_TRUE(seams.errors.isEmpty());
 }
 
@@ -514,9 +515,9 @@ TEST(PreviewWindow, AnotherWindowTakingTheFocusIsNoLeavingOfTheInstallFolderBox)
     EXPECT_EQ(folderHistory(prev), offered);
     prev->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(prev));
-    EXPECT_EQ(QApplication::focusWidget(), prev->installFolderBox);
+    EXPECT_EQ(QApplication::focusWidget(), installFolderBox(prev));
     EXPECT_EQ(folderHistory(prev), offered);
-    QTest::mouseClick(prev->sampleEdit, Qt::LeftButton);
+    QTest::mouseClick(sampleEdit(prev), Qt::LeftButton);
     EXPECT_EQ(folderHistory(prev), QStringList{"/home/user/Fonts/typed"} + offered);
 }
 
@@ -531,7 +532,7 @@ TEST(PreviewWindow, HintsShowWhileAnotherWindowIsActive)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     ASSERT_FALSE(prev->isActiveWindow());
-    QWidget *list = prev->fontList->viewport();
+    QWidget *list = fontList(prev)->viewport();
     QTest::mouseRelease(prev->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1)); // no button held
     QTest::mouseMove(prev->windowHandle(), list->mapTo(prev, QPoint(list->width() / 2, list->height() - 5)));
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
@@ -543,16 +544,16 @@ TEST(PreviewWindow, DoubleClickOnTheInstallFolderBoxChoosesAFolder)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    prev->installFolderBox->setEditText("/before");
+    installFolderBox(prev)->setEditText("/before");
     seams.folderAnswer = "";
-    QTest::mouseDClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
+    QTest::mouseDClick(installFolderBox(prev)->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(seams.folderTitles, QStringList{"Choose folder to install fonts"});
-    EXPECT_EQ(prev->installFolderBox->currentText(), "/before");
+    EXPECT_EQ(installFolderBox(prev)->currentText(), "/before");
     EXPECT_EQ(folderHistory(prev), QStringList{gv::userFontsFolder()});
 
     seams.folderAnswer = "/picked/folder";
-    prev->installFolderBox->chooseFolder();
-    EXPECT_EQ(prev->installFolderBox->currentText(), "/picked/folder");
+    installFolderBox(prev)->chooseFolder();
+    EXPECT_EQ(installFolderBox(prev)->currentText(), "/picked/folder");
     EXPECT_EQ(folderHistory(prev), (QStringList{"/picked/folder", gv::userFontsFolder()}));
 }
 
@@ -560,12 +561,12 @@ TEST(PreviewWindow, CloseWritesOptionsGlobalAndTheFolderList)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    prev->sampleEdit->setText("Stored sample");
-    prev->fileNameSizeBox->setValue(14);
+    sampleEdit(prev)->setText("Stored sample");
+    fileNameSizeBox(prev)->setValue(14);
     prev->move(10, 20);
     prev->resize(800, 500);
-    prev->installFolderBox->setEditText("/opt/fonts");
-    prev->installFolderBox->rememberTypedFolder();
+    installFolderBox(prev)->setEditText("/opt/fonts");
+    installFolderBox(prev)->rememberTypedFolder();
     EXPECT_TRUE(prev->close());
     EXPECT_TRUE(seams.errors.isEmpty());
     EXPECT_EQ(readFile(workDir() + "/GlyphVane.conf"),
@@ -605,15 +606,15 @@ TEST(PreviewWindow, ProgressAreaIsUncoveredAndCoveredByThirtyFivePixels)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    const QRect full = prev->fontList->geometry();
+    const QRect full = fontList(prev)->geometry();
     EXPECT_EQ(full, QRect(8, 8, 193, 161));
-    EXPECT_TRUE(prev->fontList->geometry().contains(prev->progressGauge->geometry()));
+    EXPECT_TRUE(fontList(prev)->geometry().contains(progressGauge(prev)->geometry()));
     runToEnd(prev->operationRunner().uncoverProgressArea());
-    EXPECT_EQ(prev->fontList->geometry(), QRect(8, 8, 193, 126));
-    EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressGauge->geometry()));
-    EXPECT_FALSE(prev->fontList->geometry().intersects(prev->progressCaption->geometry()));
+    EXPECT_EQ(fontList(prev)->geometry(), QRect(8, 8, 193, 126));
+    EXPECT_FALSE(fontList(prev)->geometry().intersects(progressGauge(prev)->geometry()));
+    EXPECT_FALSE(fontList(prev)->geometry().intersects(progressCaption(prev)->geometry()));
     runToEnd(prev->operationRunner().coverProgressArea());
-    EXPECT_EQ(prev->fontList->geometry(), full);
+    EXPECT_EQ(fontList(prev)->geometry(), full);
 }
 
 TEST(PreviewWindow, AnchoredControlsFollowTheWindowAndLinksShowWhenWide)
@@ -621,18 +622,18 @@ TEST(PreviewWindow, AnchoredControlsFollowTheWindowAndLinksShowWhenWide)
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
-    const QRect preview = prev->previewEdit->geometry();
-    const QRect button = prev->showTableButton->geometry();
-    const QRect pane = prev->messagePane->geometry();
-    const QRect list = prev->fontList->geometry();
+    const QRect preview = previewEdit(prev)->geometry();
+    const QRect button = showTableButton(prev)->geometry();
+    const QRect pane = messagePane(prev)->geometry();
+    const QRect list = fontList(prev)->geometry();
     prev->resize(prev->width() + 300, prev->height() + 100);
-    EXPECT_EQ(prev->previewEdit->geometry(), preview.adjusted(0, 0, 300, 100));
-    EXPECT_EQ(prev->showTableButton->geometry(), button.translated(0, 100));
-    EXPECT_EQ(prev->messagePane->geometry(), pane.adjusted(0, 0, 300, 0));
-    EXPECT_EQ(prev->fontList->geometry(), list);
+    EXPECT_EQ(previewEdit(prev)->geometry(), preview.adjusted(0, 0, 300, 100));
+    EXPECT_EQ(showTableButton(prev)->geometry(), button.translated(0, 100));
+    EXPECT_EQ(messagePane(prev)->geometry(), pane.adjusted(0, 0, 300, 0));
+    EXPECT_EQ(fontList(prev)->geometry(), list);
     // The links lie right of the designed width and come into view when wider.
-    EXPECT_GE(prev->portalGroup->x(), 700);
-    EXPECT_LT(prev->portalGroup->x(), prev->width());
+    EXPECT_GE(portalGroup(prev)->x(), 700);
+    EXPECT_LT(portalGroup(prev)->x(), prev->width());
 }
 
 TEST(PreviewWindow, HoverThickensTheSizeRowFrameAndOtherControlsThinIt)
@@ -645,26 +646,26 @@ TEST(PreviewWindow, HoverThickensTheSizeRowFrameAndOtherControlsThinIt)
                          Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     };
-    EXPECT_EQ(prev->sizeRowShape->penWidth(), 1);
-    for (QWidget *thick : std::initializer_list<QWidget *>{prev->sizeRowShape, prev->fontNameSizeCaption,
-                                                           prev->sampleTextSizeCaption, prev->fileNameSizeBox}) {
-        moveOver(prev->removeFontsButton);
-        EXPECT_EQ(prev->sizeRowShape->penWidth(), 1);
+    EXPECT_EQ(sizeRowFrame(prev)->penWidth(), 1);
+    for (QWidget *thick : std::initializer_list<QWidget *>{sizeRowFrame(prev), fontNameSizeCaption(prev),
+                                                           sampleTextSizeCaption(prev), fileNameSizeBox(prev)}) {
+        moveOver(removeFontsButton(prev));
+        EXPECT_EQ(sizeRowFrame(prev)->penWidth(), 1);
         moveOver(thick);
-        EXPECT_EQ(prev->sizeRowShape->penWidth(), 2) << thick->objectName().toStdString();
+        EXPECT_EQ(sizeRowFrame(prev)->penWidth(), 2) << thick->objectName().toStdString();
     }
     for (QWidget *thin : std::initializer_list<QWidget *>{
-             prev->panel, prev->sampleCaption, prev->fontList->viewport(), prev->openFontsButton, prev->sampleEdit,
-             prev->showTableButton, prev->previewEdit->viewport(), prev->messagePane->viewport()}) {
-        moveOver(prev->sizeRowShape);
+             panel(prev), sampleCaption(prev), fontList(prev)->viewport(), openFontsButton(prev), sampleEdit(prev),
+             showTableButton(prev), previewEdit(prev)->viewport(), messagePane(prev)->viewport()}) {
+        moveOver(sizeRowFrame(prev));
         moveOver(thin);
-        EXPECT_EQ(prev->sizeRowShape->penWidth(), 1) << thin->objectName().toStdString();
+        EXPECT_EQ(sizeRowFrame(prev)->penWidth(), 1) << thin->objectName().toStdString();
     }
     // Other controls leave it as it is.
-    moveOver(prev->sizeRowShape);
-    moveOver(prev->progressCaption);
-    moveOver(prev->savePreviewButton);
-    EXPECT_EQ(prev->sizeRowShape->penWidth(), 2);
+    moveOver(sizeRowFrame(prev));
+    moveOver(progressCaption(prev));
+    moveOver(savePreviewButton(prev));
+    EXPECT_EQ(sizeRowFrame(prev)->penWidth(), 2);
 }
 
 TEST(PreviewWindow, DoubleClickOnTheBareBackgroundSavesFontsButNotOnAControl)
@@ -674,8 +675,8 @@ TEST(PreviewWindow, DoubleClickOnTheBareBackgroundSavesFontsButNotOnAControl)
     prev->show();
     QTest::mouseDClick(prev, Qt::LeftButton, Qt::NoModifier, QPoint(300, 607));
     EXPECT_EQ(seams.folderTitles, QStringList{"Save fonts in folder..."});
-    QTest::mouseDClick(prev->panel, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
-    QTest::mouseDClick(prev->showTableButton, Qt::LeftButton);
+    QTest::mouseDClick(panel(prev), Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTest::mouseDClick(showTableButton(prev), Qt::LeftButton);
     EXPECT_EQ(seams.folderTitles.size(), 1);
 }
 
@@ -685,7 +686,7 @@ TEST(PreviewWindow, TabOrderRunsThroughTheEnabledControls)
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     QApplication::setActiveWindow(prev);
-    prev->openFontsButton->setFocus();
+    openFontsButton(prev)->setFocus();
     // At creation the list and the three font buttons are disabled.
     QStringList order;
     for (int i = 0; i < 3; ++i) {
@@ -694,10 +695,10 @@ TEST(PreviewWindow, TabOrderRunsThroughTheEnabledControls)
     }
     EXPECT_EQ(order, (QStringList{"openFontsButton", "sampleEdit", "previewEdit"}));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{prev->fontList, prev->removeFontsButton,
-                                                       prev->installFontsButton, prev->uninstallFontsButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{fontList(prev), removeFontsButton(prev),
+                                                       installFontsButton(prev), uninstallFontsButton(prev)})
         w->setEnabled(true);
-    prev->openFontsButton->setFocus();
+    openFontsButton(prev)->setFocus();
     order.clear();
     for (int i = 0; i < 7; ++i) {
         order << QApplication::focusWidget()->objectName();
@@ -713,17 +714,17 @@ TEST(PreviewWindow, EnterRunsOpenFontsUnlessAButtonOrRichTextHasTheFocus)
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     QApplication::setActiveWindow(prev);
-    prev->sampleEdit->setFocus();
-    QTest::keyClick(prev->sampleEdit, Qt::Key_Return);
+    sampleEdit(prev)->setFocus();
+    QTest::keyClick(sampleEdit(prev), Qt::Key_Return);
     EXPECT_EQ(seams.openRequests.size(), 1);
-    prev->previewEdit->setFocus();
-    QTest::keyClick(prev->previewEdit, Qt::Key_A);
-    QTest::keyClick(prev->previewEdit, Qt::Key_Return);
+    previewEdit(prev)->setFocus();
+    QTest::keyClick(previewEdit(prev), Qt::Key_A);
+    QTest::keyClick(previewEdit(prev), Qt::Key_Return);
     EXPECT_EQ(seams.openRequests.size(), 1);
-    EXPECT_EQ(prev->previewEdit->document()->blockCount(), 2);
-    prev->openFontsButton->setEnabled(false);
-    prev->sampleEdit->setFocus();
-    QTest::keyClick(prev->sampleEdit, Qt::Key_Return);
+    EXPECT_EQ(previewEdit(prev)->document()->blockCount(), 2);
+    openFontsButton(prev)->setEnabled(false);
+    sampleEdit(prev)->setFocus();
+    QTest::keyClick(sampleEdit(prev), Qt::Key_Return);
     EXPECT_EQ(seams.openRequests.size(), 1);
 }
 
@@ -733,7 +734,7 @@ TEST(PreviewWindow, GlyphVaneSwitchesToTheCharacterTableCreatingItOnce)
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
     prev->show();
     EXPECT_EQ(gv::app::tableWindow(), nullptr);
-    prev->showTableButton->click();
+    showTableButton(prev)->click();
     ASSERT_NE(gv::app::tableWindow(), nullptr);
     gv::table::TableWindow *first = gv::app::tableWindow();
     EXPECT_TRUE(gv::app::tableWindow()->isVisible());

@@ -37,14 +37,14 @@ QString entryText(const QString &family, const QString &file, const QString &sam
 
 QString previewText(const gv::preview::PreviewWindow *prev)
 {
-    return gv::preview::PreviewText(*prev->previewEdit->document()).text();
+    return gv::preview::PreviewText(*previewEdit(prev)->document()).text();
 }
 
 QStringList listItems(const gv::preview::PreviewWindow *prev)
 {
     QStringList items;
-    for (int i = 0; i < prev->fontList->count(); ++i)
-        items << prev->fontList->text(i);
+    for (int i = 0; i < fontList(prev)->count(); ++i)
+        items << fontList(prev)->text(i);
     return items;
 }
 
@@ -58,13 +58,13 @@ TEST(RemoveFonts, UnloadsEverythingAndEmptiesTheLists)
     prev->onRemoveFontsClicked();
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     EXPECT_TRUE(prev->openedFonts().isEmpty());
-    EXPECT_EQ(prev->fontList->count(), 0);
-    EXPECT_TRUE(prev->previewEdit->toPlainText().isEmpty());
-    EXPECT_EQ(prev->fontList->toolTip(), "");
-    EXPECT_EQ(prev->progressCaption->text(), "Removing Fonst");
-    EXPECT_EQ(prev->progressGauge->progress(), 0);
-    EXPECT_EQ(prev->progressGauge->maxValue(), 3);
-    EXPECT_EQ(prev->fontList->height(), 161);
+    EXPECT_EQ(fontList(prev)->count(), 0);
+    EXPECT_TRUE(previewEdit(prev)->toPlainText().isEmpty());
+    EXPECT_EQ(fontList(prev)->toolTip(), "");
+    EXPECT_EQ(progressCaption(prev)->text(), "Removing Fonst");
+    EXPECT_EQ(progressGauge(prev)->progress(), 0);
+    EXPECT_EQ(progressGauge(prev)->maxValue(), 3);
+    EXPECT_EQ(fontList(prev)->height(), 161);
     EXPECT_EQ(messageLines(prev), messages);
     const std::array<bool, 9> states{true, false, false, false, false, true, false, false, true};
     EXPECT_EQ(enabledStates(prev), states);
@@ -74,21 +74,21 @@ TEST(RemoveFonts, InstallVirtuallyStillUnloadsEverything)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-    prev->installVirtuallyBox->setChecked(true);
+    installVirtuallyBox(prev)->setChecked(true);
     seams.openAnswer = {testFont("zzzz_glyph_test.ttf")};
     prev->onOpenFontsClicked();
     prev->onRemoveFontsClicked();
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
-    EXPECT_TRUE(prev->installVirtuallyBox->isChecked());
-    EXPECT_FALSE(prev->installVirtuallyBox->isEnabled());
+    EXPECT_TRUE(installVirtuallyBox(prev)->isChecked());
+    EXPECT_FALSE(installVirtuallyBox(prev)->isEnabled());
 }
 
 TEST(RemoveFonts, ClearListFromTheMenuRunsIt)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, kThree);
-    prev->clearListAction->trigger();
-    EXPECT_EQ(prev->fontList->count(), 0);
+    clearListAction(prev)->trigger();
+    EXPECT_EQ(fontList(prev)->count(), 0);
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     // Opening again works from the emptied state.
     seams.openAnswer = {testFont("plain_delta_glyph_test.ttf")};
@@ -112,8 +112,8 @@ TEST(DeleteFont, CutsTheEntryAndSelectsTheNext)
     for (const auto &c : cases) {
         PreviewSeams seams;
         gv::preview::PreviewWindow *prev = openFonts(seams, kThree);
-        prev->fontList->setCurrentRow(c.deleted);
-        prev->deleteFontAction->trigger();
+        fontList(prev)->setCurrentRow(c.deleted);
+        deleteFontAction(prev)->trigger();
         EXPECT_EQ(listItems(prev), c.remaining) << c.deleted;
         EXPECT_EQ(prev->openedFonts().size(), 2);
         QString expected;
@@ -123,11 +123,11 @@ TEST(DeleteFont, CutsTheEntryAndSelectsTheNext)
         EXPECT_EQ(previewText(prev), expected) << c.deleted;
         EXPECT_EQ(gv::fonts::loadCount(testFont(kThree[c.deleted])), 0);
         EXPECT_EQ(gv::fonts::loadedPaths().size(), 2);
-        EXPECT_EQ(prev->fontList->currentRow(), c.selected) << c.deleted;
+        EXPECT_EQ(fontList(prev)->currentRow(), c.selected) << c.deleted;
         // The new selection's name is highlighted in the preview.
-        EXPECT_EQ(prev->previewEdit->textCursor().selectedText(), c.remaining[c.selected]);
-        EXPECT_EQ(prev->fontList->toolTip(), "2");
-        EXPECT_TRUE(prev->fontList->isEnabled());
+        EXPECT_EQ(previewEdit(prev)->textCursor().selectedText(), c.remaining[c.selected]);
+        EXPECT_EQ(fontList(prev)->toolTip(), "2");
+        EXPECT_TRUE(fontList(prev)->isEnabled());
         prev->onRemoveFontsClicked();
         gv::app::destroyWindows();
     }
@@ -137,10 +137,10 @@ TEST(DeleteFont, TheOnlyItemLeavesAnEmptyDisabledList)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_beta_glyph_test.ttf"});
-    prev->fontList->setCurrentRow(0);
+    fontList(prev)->setCurrentRow(0);
     prev->onDeleteFontTriggered();
-    EXPECT_EQ(prev->fontList->count(), 0);
-    EXPECT_EQ(prev->fontList->toolTip(), "0");
+    EXPECT_EQ(fontList(prev)->count(), 0);
+    EXPECT_EQ(fontList(prev)->toolTip(), "0");
     EXPECT_TRUE(previewText(prev).isEmpty());
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
     // Open Fonts and "Glyph Vane" on, Remove and Install off, the save button as it was.
@@ -152,8 +152,8 @@ TEST(DeleteFont, AfterTheSampleBoxChangedExactlyTheEntrysLinesGo)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, kThree);
-    prev->sampleEdit->setText("A much longer sample text than before");
-    prev->fontList->setCurrentRow(1);
+    sampleEdit(prev)->setText("A much longer sample text than before");
+    fontList(prev)->setCurrentRow(1);
     prev->onDeleteFontTriggered();
     EXPECT_EQ(previewText(prev), entryText("Alpha Glyph Test", kThree[0]) + entryText("Gamma Glyph Test", kThree[2]));
 }
@@ -162,23 +162,23 @@ TEST(DeleteFont, TheSecondOfTwoEntriesOfOneFamily)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"duo_glyph_test_regular.ttf", "duo_glyph_test_bold.ttf"});
-    prev->fontList->setCurrentRow(1);
+    fontList(prev)->setCurrentRow(1);
     prev->onDeleteFontTriggered();
     ASSERT_EQ(prev->openedFonts().size(), 1);
     EXPECT_EQ(prev->openedFonts()[0].path, testFont("duo_glyph_test_regular.ttf"));
     EXPECT_EQ(previewText(prev), entryText("Duo Glyph Test", "duo_glyph_test_regular.ttf"));
-    EXPECT_EQ(prev->previewEdit->textCursor().selectionStart(), 0);
-    EXPECT_EQ(prev->previewEdit->textCursor().selectedText(), "Duo Glyph Test");
+    EXPECT_EQ(previewEdit(prev)->textCursor().selectionStart(), 0);
+    EXPECT_EQ(previewEdit(prev)->textCursor().selectedText(), "Duo Glyph Test");
 }
 
 TEST(DeleteFont, AnEntryNotFoundInThePreviewStillLeavesTheLists)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, kThree);
-    QTextCursor edit(prev->previewEdit->document()->findBlockByNumber(5)); // Beta's path line
+    QTextCursor edit(previewEdit(prev)->document()->findBlockByNumber(5)); // Beta's path line
     edit.insertText("x");
     const QString before = previewText(prev);
-    prev->fontList->setCurrentRow(1);
+    fontList(prev)->setCurrentRow(1);
     prev->onDeleteFontTriggered();
     EXPECT_EQ(previewText(prev), before);
     EXPECT_EQ(listItems(prev), (QStringList{"Alpha Glyph Test", "Gamma Glyph Test"}));
@@ -192,25 +192,25 @@ TEST(EmptiedPreview, KeepsItsFirstLineIndentOfFivePoints)
         std::function<void(gv::preview::PreviewWindow *)> empty;
     } ways[] = {
         {"Remove Fonts",
-         [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(prev->removeFontsButton, Qt::LeftButton); }},
-        {"Clear List", [](gv::preview::PreviewWindow *prev) { prev->clearListAction->trigger(); }},
+         [](gv::preview::PreviewWindow *prev) { QTest::mouseClick(removeFontsButton(prev), Qt::LeftButton); }},
+        {"Clear List", [](gv::preview::PreviewWindow *prev) { clearListAction(prev)->trigger(); }},
         {"Delete Font on the only entry",
          [](gv::preview::PreviewWindow *prev) {
-             prev->fontList->setCurrentRow(0);
-             prev->deleteFontAction->trigger();
+             fontList(prev)->setCurrentRow(0);
+             deleteFontAction(prev)->trigger();
          }},
         {"Uninstall Fonts", [](gv::preview::PreviewWindow *prev) { prev->onUninstallFontsClicked(); }},
     };
     for (const auto &w : ways) {
         PreviewSeams seams;
         gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf"});
-        const int dpi = prev->previewEdit->logicalDpiX();
+        const int dpi = previewEdit(prev)->logicalDpiX();
         w.empty(prev);
-        ASSERT_EQ(prev->fontList->count(), 0) << w.way;
+        ASSERT_EQ(fontList(prev)->count(), 0) << w.way;
         seams.openAnswer = {testFont("plain_beta_glyph_test.ttf")};
         prev->onOpenFontsClicked();
-        ASSERT_EQ(prev->fontList->count(), 1) << w.way;
-        const QTextDocument &preview = *prev->previewEdit->document();
+        ASSERT_EQ(fontList(prev)->count(), 1) << w.way;
+        const QTextDocument &preview = *previewEdit(prev)->document();
         for (QTextBlock block = preview.begin(); block.isValid(); block = block.next())
             EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 5.0 * dpi / 72.0)
                 << w.way << ", line " << block.blockNumber();
@@ -226,26 +226,26 @@ TEST(FontListKeys, DelDeletesCtrlDelClearsCtrlSSaves)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, kThree);
-    prev->fontList->setCurrentRow(0);
-    QTest::keyClick(prev->fontList, Qt::Key_Delete);
+    fontList(prev)->setCurrentRow(0);
+    QTest::keyClick(fontList(prev), Qt::Key_Delete);
     EXPECT_EQ(listItems(prev), (QStringList{"Beta Glyph Test", "Gamma Glyph Test"}));
-    QTest::keyClick(prev->fontList, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(fontList(prev), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(listItems(prev), QStringList{"Gamma Glyph Test"});
 
-    QTest::keyClick(prev->fontList, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(fontList(prev), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(seams.folderTitles, QStringList{"Save fonts in folder..."});
-    QTest::keyClick(prev->fontList, Qt::Key_S);
+    QTest::keyClick(fontList(prev), Qt::Key_S);
     EXPECT_EQ(seams.folderTitles.size(), 1);
 
     seams.openAnswer = {};
     gv::app::previewWindow()->onRemoveFontsClicked();
     seams.openAnswer = {testFont(kThree[0]), testFont(kThree[1])};
     prev->onOpenFontsClicked();
-    prev->fontList->setCurrentRow(0);
-    QTest::keyClick(prev->fontList, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(prev->fontList->count(), 0);
+    fontList(prev)->setCurrentRow(0);
+    QTest::keyClick(fontList(prev), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(fontList(prev)->count(), 0);
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
-    EXPECT_EQ(prev->progressCaption->text(), "Removing Fonst");
+    EXPECT_EQ(progressCaption(prev)->text(), "Removing Fonst");
 }
 
 TEST(SaveFonts, CopiesEveryListedFileAndUnloadsIt)
@@ -257,16 +257,16 @@ TEST(SaveFonts, CopiesEveryListedFileAndUnloadsIt)
     writeFile(folder + "/plain_beta_glyph_test.ttf", "keep me");
     const auto states = enabledStates(prev);
     seams.folderAnswer = folder;
-    prev->saveFontsAction->trigger();
+    saveFontsAction(prev)->trigger();
     EXPECT_EQ(readFile(folder + "/plain_alpha_glyph_test.ttf"), readFile(testFont(kThree[0])));
     EXPECT_EQ(readFile(folder + "/plain_beta_glyph_test.ttf"), "keep me");
     EXPECT_EQ(readFile(folder + "/plain_gamma_glyph_test.ttf"), readFile(testFont(kThree[2])));
     EXPECT_TRUE(gv::fonts::loadedPaths().isEmpty());
-    EXPECT_EQ(prev->fontList->count(), 3); // still listed
+    EXPECT_EQ(fontList(prev)->count(), 3); // still listed
     EXPECT_EQ(enabledStates(prev), states);
     EXPECT_TRUE(messageLines(prev).isEmpty());
-    EXPECT_EQ(prev->progressCaption->text(), "Copying");
-    EXPECT_EQ(prev->fontList->height(), 161);
+    EXPECT_EQ(progressCaption(prev)->text(), "Copying");
+    EXPECT_EQ(fontList(prev)->height(), 161);
 }
 
 TEST(SaveFonts, IntoTheFontsOwnFolderCopiesNothingAndStillUnloads)
@@ -286,10 +286,10 @@ TEST(SaveFonts, CancelledChangesNothingAndAnEmptyListCopiesNothing)
 {
     PreviewSeams seams;
     gv::preview::PreviewWindow *prev = openFonts(seams, {"plain_alpha_glyph_test.ttf"});
-    prev->progressCaption->setText("before");
+    progressCaption(prev)->setText("before");
     seams.folderAnswer = "";
     prev->onSaveFontsRequested();
-    EXPECT_EQ(prev->progressCaption->text(), "before");
+    EXPECT_EQ(progressCaption(prev)->text(), "before");
     EXPECT_EQ(gv::fonts::loadCount(testFont("plain_alpha_glyph_test.ttf")), 1);
 
     prev->onRemoveFontsClicked();
@@ -299,6 +299,6 @@ TEST(SaveFonts, CancelledChangesNothingAndAnEmptyListCopiesNothing)
     prev->onSaveFontsRequested();
     EXPECT_EQ(seams.folderTitles.size(), 2);
     EXPECT_TRUE(QDir(folder).isEmpty());
-    EXPECT_EQ(prev->progressCaption->text(), "Copying");
-    EXPECT_EQ(prev->fontList->height(), 161);
+    EXPECT_EQ(progressCaption(prev)->text(), "Copying");
+    EXPECT_EQ(fontList(prev)->height(), 161);
 }

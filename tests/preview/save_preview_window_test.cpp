@@ -24,8 +24,8 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
                         test::testFont(QStringLiteral("duo_glyph_test_regular.ttf"))};
     prev->onOpenFontsClicked();
     ASSERT_EQ(prev->openedFonts().size(), 2);
-    ASSERT_TRUE(prev->savePreviewButton->isEnabled());
-    prev->sampleEdit->setText(QStringLiteral("later & <sample>"));
+    ASSERT_TRUE(test::savePreviewButton(prev)->isEnabled());
+    test::sampleEdit(prev)->setText(QStringLiteral("later & <sample>"));
 
     const QString page = test::workDir() + QStringLiteral("/page.Html");
     const QString rtf = test::workDir() + QStringLiteral("/preview.rtf");
@@ -36,8 +36,8 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
         parents << parent;
         return answers.takeFirst();
     };
-    QTest::mouseClick(prev->savePreviewButton, Qt::LeftButton);
-    QTest::mouseClick(prev->savePreviewButton, Qt::LeftButton);
+    QTest::mouseClick(test::savePreviewButton(prev), Qt::LeftButton);
+    QTest::mouseClick(test::savePreviewButton(prev), Qt::LeftButton);
 
     EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join(';').toStdString();
     EXPECT_EQ(parents, (QList<QWidget *>{prev, prev}));
@@ -45,7 +45,8 @@ TEST(SavePreviewWindow, SaveButtonWritesTheWindowsFontsAndPreview)
     EXPECT_EQ(fonts[0].path, test::testFont(QStringLiteral("plain_alpha_glyph_test.ttf")));
     EXPECT_EQ(test::readFile(page), previewPage(fonts, 2, QStringLiteral("later & <sample>")));
     const QByteArray saved = test::readFile(rtf);
-    EXPECT_EQ(saved, gv::documents::documentToRtf(*prev->previewEdit->document(), prev->previewEdit->logicalDpiX()));
+    EXPECT_EQ(saved, gv::documents::documentToRtf(*test::previewEdit(prev)->document(),
+                                                  test::previewEdit(prev)->logicalDpiX()));
     for (const preview::FontEntry &font : fonts)
         EXPECT_TRUE(saved.contains(" " + font.family.toLatin1() + "\\par")) << font.family.toStdString();
 }

@@ -35,13 +35,13 @@ TEST(PreviewScreenshot, FiveFontsOneSelected)
         ASSERT_TRUE(QFile::copy(testFont(f), copy));
         seams.openAnswer << copy;
     }
-    prev->installFolderBox->setEditText(QStringLiteral("/home/user/.local/share/fonts"));
-    prev->installFolderBox->lineEdit()->home(false);
-    prev->sampleEdit->setText("The quick brown fox 0123");
+    installFolderBox(prev)->setEditText(QStringLiteral("/home/user/.local/share/fonts"));
+    installFolderBox(prev)->lineEdit()->home(false);
+    sampleEdit(prev)->setText("The quick brown fox 0123");
     prev->onOpenFontsClicked();
-    ASSERT_EQ(prev->fontList->count(), 5);
-    prev->fontList->setCurrentRow(2);
-    ASSERT_EQ(prev->previewEdit->textCursor().selectedText(), "Gamma Glyph Test");
+    ASSERT_EQ(fontList(prev)->count(), 5);
+    fontList(prev)->setCurrentRow(2);
+    ASSERT_EQ(previewEdit(prev)->textCursor().selectedText(), "Gamma Glyph Test");
     QApplication::processEvents();
     QDir().mkpath(dir);
     EXPECT_TRUE(prev->grab().save(dir + "/preview-five-fonts.png"));
@@ -68,11 +68,11 @@ TEST(PreviewScreenshot, FolderHistoryDropDown)
     prev->show();
     prev->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(prev));
-    prev->installFolderBox->setEditText("/home/user/.local/share/fonts"); // not the test's own data folder
-    QTest::mouseClick(prev->installFolderBox->lineEdit(), Qt::LeftButton);
-    prev->installFolderBox->showPopup();
+    installFolderBox(prev)->setEditText("/home/user/.local/share/fonts"); // not the test's own data folder
+    QTest::mouseClick(installFolderBox(prev)->lineEdit(), Qt::LeftButton);
+    installFolderBox(prev)->showPopup();
     QTest::qWait(500);
     QDir().mkpath(dir);
     EXPECT_EQ(QProcess::execute("import", {"-window", "root", dir + "/preview-folder-history.png"}), 0);
-    prev->installFolderBox->hidePopup();
+    installFolderBox(prev)->hidePopup();
 }

@@ -47,6 +47,8 @@
 #include "table/table_controls.h"
 #include "table/table_window.h"
 #include "tests/support/driver_seams.h"
+#include "tests/support/preview_window_controls.h"
+#include "tests/support/table_window_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,6 +68,8 @@
 
 using namespace gv::app;
 using namespace gv::settings;
+
+using namespace gv::test;
 
 namespace {
 
@@ -121,8 +125,8 @@ int closeTable(int rounds)
 {
     for (int r = 1; r <= rounds; ++r) {
         gv::table::TableWindow *form = gv::app::createTableWindow();
-        form->sampleEdit->setPlainText(roundText(r));
-        form->favouritesList->setEntries(roundList(r));
+        sampleEdit(form)->setPlainText(roundText(r));
+        favouritesList(form)->setEntries(roundList(r));
         form->storeStateAndQuit();
         gv::app::destroyWindows();
         finished(r);
@@ -134,10 +138,10 @@ int closePreview(int rounds)
 {
     for (int r = 1; r <= rounds; ++r) {
         gv::table::TableWindow *form = gv::app::createTableWindow();
-        form->sampleEdit->setPlainText(roundText(r));
-        form->favouritesList->setEntries(roundList(r));
+        sampleEdit(form)->setPlainText(roundText(r));
+        favouritesList(form)->setEntries(roundList(r));
         gv::preview::PreviewWindow *prev = gv::app::createPreviewWindow();
-        prev->sampleEdit->setText(roundText(r));
+        sampleEdit(prev)->setText(roundText(r));
         prev->storeStateAndQuit();
         gv::app::destroyWindows();
         finished(r);
@@ -153,9 +157,9 @@ int install(const QString &folder, int rounds, const QString &target = {})
     for (int r = 1; r <= rounds; ++r) {
         prev->onOpenFontsClicked();
         if (!target.isEmpty())
-            prev->installFolderBox->setEditText(target);
+            installFolderBox(prev)->setEditText(target);
         prev->onInstallFontsClicked();
-        const int installed = int(prev->messagePane->toPlainText().count(QStringLiteral(" installed as ")));
+        const int installed = int(messagePane(prev)->toPlainText().count(QStringLiteral(" installed as ")));
         prev->onUninstallFontsClicked();
         std::printf("installed %d\n", installed);
         finished(r);
@@ -278,18 +282,18 @@ int changeAndClose(const QString &window, const QStringList &changes)
     for (const QString &change : changes) {
         const QString what = change.section(u'=', 0, 0), value = change.section(u'=', 1);
         if (form && what == QLatin1String("favourite")) {
-            form->favouritesList->addItem(value);
+            favouritesList(form)->addItem(value);
         } else if (form && what == QLatin1String("unfavourite")) {
-            QStringList favourites = form->favouritesList->entries();
+            QStringList favourites = favouritesList(form)->entries();
             favourites.removeAll(value);
-            form->favouritesList->setEntries(favourites);
+            favouritesList(form)->setEntries(favourites);
         } else if (form && what == QLatin1String("font-size")) {
-            form->fontSizeBar->setValue(value.toInt());
+            fontSizeBar(form)->setValue(value.toInt());
         } else if (prev && what == QLatin1String("folder")) {
-            prev->installFolderBox->setEditText(value);
-            prev->installFolderBox->rememberTypedFolder();
+            installFolderBox(prev)->setEditText(value);
+            installFolderBox(prev)->rememberTypedFolder();
         } else if (prev && what == QLatin1String("sample-size")) {
-            prev->sampleTextSizeBox->setValue(value.toInt());
+            sampleTextSizeBox(prev)->setValue(value.toInt());
         } else {
             return 2;
         }

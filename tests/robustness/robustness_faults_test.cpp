@@ -14,6 +14,8 @@
 #include "table/table_controls.h"
 #include "table/table_window.h"
 #include "tests/robustness/robustness_support.h"
+#include "tests/support/preview_window_controls.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QComboBox>
@@ -33,6 +35,8 @@ using namespace gv::settings;
 using namespace gv;
 using namespace gv::robust;
 
+using namespace gv::test;
+
 namespace {
 
 const QStringList kStoredFiles = {QStringLiteral("GlyphVane.conf"), QStringLiteral("FavFonts.qgv"),
@@ -42,8 +46,8 @@ const QStringList kStoredFiles = {QStringLiteral("GlyphVane.conf"), QStringLiter
 void closeBothWindowsOnce()
 {
     ErrorBoxRecorder errors;
-    createTableWindow()->sampleEdit->setPlainText(QStringLiteral("first sample"));
-    createPreviewWindow()->sampleEdit->setText(QStringLiteral("first preview sample"));
+    sampleEdit(createTableWindow())->setPlainText(QStringLiteral("first sample"));
+    sampleEdit(createPreviewWindow())->setText(QStringLiteral("first preview sample"));
     gv::app::previewWindow()->storeStateAndQuit();
     destroyWindows();
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
@@ -56,9 +60,9 @@ void closeBothWindowsOnce()
 QStringList closeWithChangedState(const QString &sample)
 {
     ErrorBoxRecorder errors;
-    createTableWindow()->sampleEdit->setPlainText(sample);
+    sampleEdit(createTableWindow())->setPlainText(sample);
     gv::preview::PreviewWindow *prev = createPreviewWindow();
-    prev->sampleEdit->setText(sample);
+    sampleEdit(prev)->setText(sample);
     prev->show();
     const bool closed = prev->close();
     EXPECT_EQ(closed, errors.messages.isEmpty());
@@ -284,7 +288,7 @@ TEST(FaultsDuringInstall, FontFileDeletedBetweenOpenAndInstallIsReportedAndNotRe
     ErrorBoxRecorder errors;
     prev->onInstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
-    const QString pane = prev->messagePane->toPlainText();
+    const QString pane = messagePane(prev)->toPlainText();
     EXPECT_TRUE(pane.contains(QStringLiteral("soak-01.ttf not installed as "))) << pane.toStdString();
     EXPECT_TRUE(pane.contains(QStringLiteral("soak-02.ttf installed as "))) << pane.toStdString();
     EXPECT_TRUE(installs::pathOfValue(first).isEmpty());
@@ -299,11 +303,11 @@ TEST(FaultsDuringInstall, FontFileDeletedBetweenOpenAndInstallIsReportedAndNotRe
 TEST(FaultsDuringInstall, InstallFolderRemovedMidwayRegistersNothingMissing)
 {
     gv::preview::PreviewWindow *prev = previewWithFontsOpened(scratchFonts());
-    const QString folder = prev->installFolderBox->currentText();
+    const QString folder = installFolderBox(prev)->currentText();
     ASSERT_EQ(folder, userFontsFolder());
     // Runs with the first entry's line, before the second file is touched.
-    QObject::connect(prev->messagePane, &QTextEdit::textChanged, prev, [prev, folder, removed = false]() mutable {
-        if (!removed && prev->messagePane->toPlainText().contains(QStringLiteral(" installed as "))) {
+    QObject::connect(messagePane(prev), &QTextEdit::textChanged, prev, [prev, folder, removed = false]() mutable {
+        if (!removed && messagePane(prev)->toPlainText().contains(QStringLiteral(" installed as "))) {
             removed = true;
             QDir(folder).removeRecursively();
         }
@@ -314,7 +318,7 @@ TEST(FaultsDuringInstall, InstallFolderRemovedMidwayRegistersNothingMissing)
     prev->onInstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
     EXPECT_TRUE(installs::pathOfValue(second).isEmpty()) << "no record of a copy that could not be made";
-    EXPECT_TRUE(prev->messagePane->toPlainText().contains(QStringLiteral("soak-02.ttf not installed as ")));
+    EXPECT_TRUE(messagePane(prev)->toPlainText().contains(QStringLiteral("soak-02.ttf not installed as ")));
 
     // The first entry's folder is gone, as a disk not mounted would be: its
     // record stays until the folder is seen without the file.
@@ -348,13 +352,13 @@ void installWithBrokenRecords(bool damaged)
     prev->onInstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty());
     EXPECT_EQ(before.changes(), QString());
-    const QString pane = prev->messagePane->toPlainText();
+    const QString pane = messagePane(prev)->toPlainText();
     EXPECT_TRUE(pane.contains(damaged ? QStringLiteral("damaged") : QStringLiteral("cannot be written")))
         << pane.toStdString();
     EXPECT_FALSE(pane.contains(QStringLiteral(".ttf installed as "))) << pane.toStdString();
     EXPECT_TRUE(QDir(userFontsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << "no copy without its record";
-    EXPECT_TRUE(prev->installFontsButton->isEnabled());
+    EXPECT_TRUE(installFontsButton(prev)->isEnabled());
     setReadOnly(records, false);
     prev->onClearListTriggered();
     EXPECT_TRUE(fonts::loadedPaths().isEmpty());
@@ -376,7 +380,7 @@ void uninstallWithUnwritableRecords(const std::function<void()> &fault)
     fault();
     prev->onUninstallFontsClicked();
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
-    const QString pane = prev->messagePane->toPlainText();
+    const QString pane = messagePane(prev)->toPlainText();
     for (int k = 0; k < 2; ++k) {
         EXPECT_TRUE(installs::findRecord(files.at(k)));
         EXPECT_TRUE(QFileInfo(files.at(k)).isFile()) << "the file stays with its record";
@@ -428,8 +432,8 @@ TEST(HostileNamesInStoredFiles, FamilyNameWithIniSyntaxChangesNoOtherSetting)
     const QString hostile = QStringLiteral("Evil\r\n[PrevOptions]\r\nActive=Yes\r\nInitialOpenDir=/etc\r\nWidth=1");
     ErrorBoxRecorder errors;
     gv::table::TableWindow *form = createTableWindow();
-    form->fontNameBar->setPlainText(hostile);
-    form->favouritesList->setEntries({hostile, QStringLiteral("Arial")});
+    fontNameBar(form)->setPlainText(hostile);
+    favouritesList(form)->setEntries({hostile, QStringLiteral("Arial")});
     form->storeStateAndQuit();
     destroyWindows();
     EXPECT_TRUE(errors.messages.isEmpty());

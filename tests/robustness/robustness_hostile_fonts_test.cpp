@@ -13,6 +13,7 @@
 #include "preview/preview_window.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/robustness/robustness_support.h"
+#include "tests/support/preview_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QComboBox>
@@ -32,6 +33,8 @@ using namespace gv::app;
 
 using namespace gv;
 using namespace gv::robust;
+
+using namespace gv::test;
 
 namespace {
 
@@ -95,7 +98,7 @@ TEST(HostileFonts, DamagedFilesThroughOpenFontsGiveEntriesOrMessagesOnly)
     gv::preview::PreviewWindow *prev = createPreviewWindow();
     openFonts(prev, files);
     EXPECT_TRUE(errors.messages.isEmpty());
-    const QString pane = prev->messagePane->toPlainText();
+    const QString pane = messagePane(prev)->toPlainText();
     const int messages = int(pane.count(QStringLiteral("may be already installed.")) +
                              pane.count(QStringLiteral("\" cannot be opened: ")));
     EXPECT_EQ(messages + prev->openedFonts().size(), files.size()) << "one entry or one message per file";
@@ -118,13 +121,13 @@ TEST(HostileFonts, HostileNamesSurviveOpenInstallSaveAndUninstall)
     }
     ErrorBoxRecorder errors;
     gv::preview::PreviewWindow *prev = createPreviewWindow();
-    prev->sampleEdit->setText(QStringLiteral("<b>\"Sample\" & {\\rtf1} \u202e"));
+    sampleEdit(prev)->setText(QStringLiteral("<b>\"Sample\" & {\\rtf1} \u202e"));
     openFonts(prev, files);
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
 
     // A name that differs only in case from an installed family adds no family: it is reported.
     const QStringList listed = familiesListed(prev);
-    const QString pane = prev->messagePane->toPlainText();
+    const QString pane = messagePane(prev)->toPlainText();
     const QStringList installed = fonts::installedFamilies();
     for (int i = 0; i < files.size(); ++i) {
         const QString family = expected.at(i);
@@ -154,7 +157,7 @@ TEST(HostileFonts, HostileNamesSurviveOpenInstallSaveAndUninstall)
     }
     EXPECT_EQ(html.count("<HR>"), listed.size());
     const QByteArray rtf = save(prev, 1, saved + QStringLiteral("/preview.rtf"));
-    EXPECT_EQ(rtf, documentToRtf(*prev->previewEdit->document(), prev->logicalDpiY()));
+    EXPECT_EQ(rtf, documentToRtf(*previewEdit(prev)->document(), prev->logicalDpiY()));
     int depth = 0, lowest = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         if (rtf.at(i) == '\\')
@@ -206,7 +209,7 @@ TEST(HostileFonts, HostileFileNamesAreOpenedInstalledAndRemovedAsOneFileEach)
         EXPECT_TRUE(QFileInfo(copy).isFile());
         // The name as the pane shows it: a line break in it made visible.
         const QString shownName = gv::preview::visibleMessageLine(QFileInfo(file).fileName());
-        EXPECT_TRUE(prev->messagePane->toPlainText().contains(shownName + QStringLiteral(" installed as ")));
+        EXPECT_TRUE(messagePane(prev)->toPlainText().contains(shownName + QStringLiteral(" installed as ")));
         prev->onUninstallFontsClicked();
         EXPECT_FALSE(QFile::exists(copy));
     }

@@ -15,7 +15,7 @@ namespace {
 void expectLayout(gv::table::TableWindow *form, const std::vector<QRect> &places)
 {
     for (size_t i = 0; i < places.size(); ++i)
-        ASSERT_EQ(form->characterCells[i]->geometry(), places[i]) << "cell " << i + 1;
+        ASSERT_EQ(characterCells(form)[i]->geometry(), places[i]) << "cell " << i + 1;
 }
 
 } // namespace
@@ -23,17 +23,17 @@ void expectLayout(gv::table::TableWindow *form, const std::vector<QRect> &places
 TEST(Arrangement, TheCellSizeBarArrangesWithThePreviousWidth)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    form->cellSizeBar->setValue(32);
-    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(242, 922, 32, 32));
+    cellSizeBar(form)->setValue(32);
+    EXPECT_EQ(characterCell(form, 224)->geometry(), QRect(242, 922, 32, 32));
     form->arrangeCells();
-    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(242, 820, 32, 32));
+    EXPECT_EQ(characterCell(form, 224)->geometry(), QRect(242, 820, 32, 32));
     expectLayout(form, gv::table::cells::arrangeCells(328, 32, 32));
-    EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("32"));
-    EXPECT_EQ(form->cellSizeValue->text(), QStringLiteral("32"));
+    EXPECT_EQ(fontSizeValue(form)->text(), QStringLiteral("32"));
+    EXPECT_EQ(cellSizeValue(form)->text(), QStringLiteral("32"));
     for (int size : {0, 295, 129, 1})
-        form->cellSizeBar->setValue(size);
-    EXPECT_EQ(form->characterCells[0]->geometry(), QRect(4, 4, 1, 1));
-    EXPECT_EQ(form->cellSizeValue->text(), QStringLiteral("1"));
+        cellSizeBar(form)->setValue(size);
+    EXPECT_EQ(characterCell(form, 1)->geometry(), QRect(4, 4, 1, 1));
+    EXPECT_EQ(cellSizeValue(form)->text(), QStringLiteral("1"));
 }
 
 TEST(Arrangement, StartUpWithAStoredCellSizeArrangesTwice)
@@ -48,33 +48,33 @@ TEST(Arrangement, AHiddenTableIsStillArrangedAndTheLabelsSet)
     writeSettings("[Global]\nInstalled=Yes\n[GlyphVane]\nFontSize=24\nShowTable=No\n");
     gv::table::TableWindow *form = gv::app::createTableWindow();
     ASSERT_FALSE(form->tableShown());
-    form->cellSizeBar->setValue(70);
+    cellSizeBar(form)->setValue(70);
     expectLayout(form, gv::table::cells::arrangeCells(328, 50, 70));
-    EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("24"));
-    EXPECT_EQ(form->cellSizeValue->text(), QStringLiteral("70"));
+    EXPECT_EQ(fontSizeValue(form)->text(), QStringLiteral("24"));
+    EXPECT_EQ(cellSizeValue(form)->text(), QStringLiteral("70"));
 }
 
 TEST(Arrangement, ScrollPositionIsKeptOrClampedToTheNewEnd)
 {
     gv::table::TableWindow *form = shownTableWindow();
-    gv::table::ScrollBox *box = form->cellTable;
+    gv::table::ScrollBox *box = cellTable(form);
     box->setVerticalPosition(1000);
     ASSERT_EQ(box->verticalPosition(), 1000);
-    form->cellSizeBar->setValue(295);
+    cellSizeBar(form)->setValue(295);
     EXPECT_EQ(box->verticalPosition(), 1000);
     EXPECT_EQ(box->verticalRange(), 4 + 223 * 297 + 295 - box->visibleHeight());
     EXPECT_EQ(box->horizontalScrollBar()->value(), 0);
-    form->cellSizeBar->setValue(20);
-    const int extent = form->characterCells[223]->geometry().bottom() + 1;
+    cellSizeBar(form)->setValue(20);
+    const int extent = characterCell(form, 224)->geometry().bottom() + 1;
     EXPECT_EQ(box->verticalRange(), qMax(0, extent - box->visibleHeight()));
     EXPECT_EQ(box->verticalPosition(), qMin(1000, box->verticalRange()));
-    form->cellSizeBar->setValue(0);
+    cellSizeBar(form)->setValue(0);
     EXPECT_EQ(box->verticalRange(), 0);
     EXPECT_EQ(box->verticalPosition(), 0);
     // The content scrolls, the cells keep their content coordinates.
-    form->cellSizeBar->setValue(50);
+    cellSizeBar(form)->setValue(50);
     box->setVerticalPosition(500);
-    EXPECT_EQ(form->characterCells[223]->geometry(), gv::table::cells::arrangeCells(328, 0, 50).back());
+    EXPECT_EQ(characterCell(form, 224)->geometry(), gv::table::cells::arrangeCells(328, 0, 50).back());
     EXPECT_EQ(box->content()->y(), -500);
 }
 
@@ -84,7 +84,7 @@ TEST(Arrangement, MessagesWaitingWhenItStartsAreHandledFirst)
     // A queued change of the bar runs a whole nested arrangement first; the
     // outer one then reads the new size and the nested one's cell width.
     QMetaObject::invokeMethod(
-        form->cellSizeBar, [form] { form->cellSizeBar->setValue(100); }, Qt::QueuedConnection);
+        cellSizeBar(form), [form] { cellSizeBar(form)->setValue(100); }, Qt::QueuedConnection);
     form->arrangeCells();
     expectLayout(form, gv::table::cells::arrangeCells(328, 100, 100));
 }
@@ -95,19 +95,19 @@ TEST(Arrangement, FontSizeBarSetsEveryCellsPixelHeight)
     gv::table::TableWindow *form = gv::app::createTableWindow();
     const double dpi = form->logicalDpiY();
     for (int points : {24, 250, 1, 33}) {
-        form->fontSizeBar->setValue(points);
-        for (gv::table::CharacterCell *cell : form->characterCells)
+        fontSizeBar(form)->setValue(points);
+        for (gv::table::CharacterCell *cell : characterCells(form))
             ASSERT_EQ(cell->font().pixelSize(), gv::table::cells::pointsToPixels(points, dpi)) << points;
-        EXPECT_EQ(form->fontSizeValue->text(), QString::number(points));
+        EXPECT_EQ(fontSizeValue(form)->text(), QString::number(points));
     }
     // Qt has no 0-pixel font: size 0 is drawn 1 pixel high.
-    form->fontSizeBar->setValue(0);
-    EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->characterCells[100]->font().pixelSize(), 1);
+    fontSizeBar(form)->setValue(0);
+    EXPECT_EQ(fontSizeValue(form)->text(), QStringLiteral("0"));
+    EXPECT_EQ(characterCell(form, 101)->font().pixelSize(), 1);
     // Name and merging are untouched by the size.
-    EXPECT_EQ(form->characterCells[100]->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
-    EXPECT_TRUE(form->characterCells[100]->font().styleStrategy() & QFont::NoFontMerging);
+    EXPECT_EQ(characterCell(form, 101)->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
+    EXPECT_TRUE(characterCell(form, 101)->font().styleStrategy() & QFont::NoFontMerging);
     // A value outside the bar is clamped by it.
-    form->fontSizeBar->setValue(400);
-    EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("250"));
+    fontSizeBar(form)->setValue(400);
+    EXPECT_EQ(fontSizeValue(form)->text(), QStringLiteral("250"));
 }

@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 
 using namespace gv::table;
+using namespace gv::test;
 
 using gv::table::FlatScrollBarGeometry;
 using gv::table::FlatScrollBarParts;
@@ -241,7 +242,7 @@ TEST(FlatScrollBarStyle, MovingTheMouseOverAnArrowHighlightsIt)
 TEST(FlatScrollBarStyle, OnlyTheCharacterTablesVerticalBarIsFlat)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    QScrollBar *bar = form->cellTable->verticalScrollBar();
+    QScrollBar *bar = cellTable(form)->verticalScrollBar();
     auto *style = qobject_cast<FlatScrollBarStyle *>(bar->style());
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->parent(), bar);
@@ -250,9 +251,9 @@ TEST(FlatScrollBarStyle, OnlyTheCharacterTablesVerticalBarIsFlat)
     EXPECT_EQ(bar->sizeHint().width(), QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     for (QWidget *other :
-         {static_cast<QWidget *>(form), static_cast<QWidget *>(form->cellTable),
-          static_cast<QWidget *>(form->cellTable->horizontalScrollBar()), static_cast<QWidget *>(form->fontSizeBar),
-          static_cast<QWidget *>(form->cellSizeBar), static_cast<QWidget *>(form->fontList->verticalScrollBar())})
+         {static_cast<QWidget *>(form), static_cast<QWidget *>(cellTable(form)),
+          static_cast<QWidget *>(cellTable(form)->horizontalScrollBar()), static_cast<QWidget *>(fontSizeBar(form)),
+          static_cast<QWidget *>(cellSizeBar(form)), static_cast<QWidget *>(fontList(form)->verticalScrollBar())})
         EXPECT_EQ(qobject_cast<FlatScrollBarStyle *>(other->style()), nullptr) << other->objectName().toStdString();
 
     QPointer<FlatScrollBarStyle> guard(style);

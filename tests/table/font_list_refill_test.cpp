@@ -84,12 +84,12 @@ TEST(FontListRefill, ANoticeRefillsTheListKeepingSelectionAndScroll)
     gv::fonts::noticeFromElsewhere(); // as if installed before the start
 
     gv::table::TableWindow *form = shownTableWindow();
-    ListBox *list = form->fontList;
+    ListBox *list = fontList(form);
     // Short enough to scroll on any machine.
     list->resize(list->width(), list->visualItemRect(list->item(0)).height() * 4);
-    form->favouritesList->setEntries({"Delta Glyph Test"});
+    favouritesList(form)->setEntries({"Delta Glyph Test"});
     clickEntry(list, itemIndexOf(list, "Delta Glyph Test"));
-    ASSERT_EQ(form->fontNameBar->toPlainText(), "Delta Glyph Test");
+    ASSERT_EQ(fontNameBar(form)->toPlainText(), "Delta Glyph Test");
     list->scrollToItem(list->item(itemIndexOf(list, "Beta Glyph Test")), QAbstractItemView::PositionAtTop);
     ASSERT_EQ(topFamily(list), "Beta Glyph Test");
 
@@ -112,12 +112,12 @@ TEST(FontListRefill, ANoticeRefillsTheListKeepingSelectionAndScroll)
     ASSERT_TRUE(notices.wait(kPatienceMs));
     EXPECT_EQ(itemIndexOf(list, "Delta Glyph Test"), -1);
     EXPECT_EQ(list->selectedRow(), -1);
-    EXPECT_EQ(form->fontNameBar->toPlainText(), "Delta Glyph Test");
-    EXPECT_EQ(form->favouritesList->entries(), QStringList{"Delta Glyph Test"});
+    EXPECT_EQ(fontNameBar(form)->toPlainText(), "Delta Glyph Test");
+    EXPECT_EQ(favouritesList(form)->entries(), QStringList{"Delta Glyph Test"});
     EXPECT_EQ(topFamily(list), "Beta Glyph Test");
 
     // The double-click refill is as before: it selects nothing and starts at the top.
     clickEntry(list, itemIndexOf(list, "Gamma Glyph Test"));
-    QTest::mouseDClick(form->fontListCaption, Qt::LeftButton);
+    QTest::mouseDClick(fontListCaption(form), Qt::LeftButton);
     EXPECT_EQ(list->selectedRow(), -1);
 }

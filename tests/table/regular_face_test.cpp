@@ -81,10 +81,10 @@ TEST(RegularFace, FontDetailsOfTheTableAsksForTheRegularFileFirst)
     gv::fonts::noticeFromElsewhere();
 
     TableWindow *form = shownTableWindow();
-    clickEntry(form->fontList, itemIndexOf(form->fontList, "Duo Glyph Test"));
+    clickEntry(fontList(form), itemIndexOf(fontList(form), "Duo Glyph Test"));
     ASSERT_EQ(form->currentFontName(), "Duo Glyph Test");
     QSignalSpy asked(form, &TableWindow::fontDetailsRequested);
-    form->fontDetailsAction->trigger();
+    fontDetailsAction(form)->trigger();
     ASSERT_EQ(asked.size(), 1);
     const QStringList files = asked.first().first().toStringList();
     ASSERT_EQ(files.size(), 2);

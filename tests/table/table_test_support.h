@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "table/table_controls.h"
 #include "table/table_window.h"
+#include "tests/support/table_window_controls.h"
 #include "tests/support/test_env.h"
 
 #include <QFontDatabase>

@@ -127,29 +127,29 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
          {"ansiCaption", "macCaption", "oemCaption", "symbolCaption", "russianCaption", "defaultCharsetCaption"})
         EXPECT_EQ(textColour(child(form, name)), QColor(88, 88, 88)) << name;
 
-    EXPECT_EQ(form->titleBand->palette().color(QPalette::Window), QColor(62, 0, 62));
-    EXPECT_TRUE(form->titleBand->autoFillBackground());
-    EXPECT_EQ(form->fontNameBar->palette().color(QPalette::Base), QColor(0, 94, 0));
-    EXPECT_EQ(form->fontNameBar->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(form->fontNameBar->font().pixelSize(), 16);
-    EXPECT_TRUE(form->fontNameBar->font().bold());
-    EXPECT_EQ(form->sampleEdit->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(form->sampleEdit->font().pixelSize(), 11);
-    for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
+    EXPECT_EQ(titleBand(form)->palette().color(QPalette::Window), QColor(62, 0, 62));
+    EXPECT_TRUE(titleBand(form)->autoFillBackground());
+    EXPECT_EQ(fontNameBar(form)->palette().color(QPalette::Base), QColor(0, 94, 0));
+    EXPECT_EQ(fontNameBar(form)->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(fontNameBar(form)->font().pixelSize(), 16);
+    EXPECT_TRUE(fontNameBar(form)->font().bold());
+    EXPECT_EQ(sampleEdit(form)->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(sampleEdit(form)->font().pixelSize(), 11);
+    for (QPlainTextEdit *box : charsetSampleBoxes(form)) {
         EXPECT_EQ(box->palette().color(QPalette::Base), QColor(218, 218, 218)) << box->objectName().toStdString();
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_EQ(box->font().pixelSize(), 20);
         EXPECT_EQ(box->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
     }
     EXPECT_EQ(qobject_cast<QGroupBox *>(child(form, "optionsGroup"))->title(), QStringLiteral("Options"));
-    EXPECT_EQ(form->installFontsButton->text(), QStringLiteral("Install Fonts"));
-    EXPECT_EQ(form->fontSizeValue->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(form->cellSizeValue->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(installFontsButton(form)->text(), QStringLiteral("Install Fonts"));
+    EXPECT_EQ(fontSizeValue(form)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(cellSizeValue(form)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     const struct {
         QScrollBar *bar;
         int maximum, page, value;
-    } bars[] = {{form->fontSizeBar, 250, 2, 32}, {form->cellSizeBar, 295, 20, 50}};
+    } bars[] = {{fontSizeBar(form), 250, 2, 32}, {cellSizeBar(form), 295, 20, 50}};
     for (const auto &b : bars) {
         EXPECT_EQ(b.bar->minimum(), 0);
         EXPECT_EQ(b.bar->maximum(), b.maximum);
@@ -158,27 +158,27 @@ TEST(TableWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(b.bar->value(), b.value);
         EXPECT_FALSE(b.bar->focusPolicy() & Qt::TabFocus);
     }
-    EXPECT_EQ(form->cellTable->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(cellTable(form)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     // The character table covers the frame that shows while it is hidden.
     const QObjectList order = form->children();
-    EXPECT_LT(order.indexOf(form->tableFrame), order.indexOf(form->cellTable));
+    EXPECT_LT(order.indexOf(tableFrame(form)), order.indexOf(cellTable(form)));
 
-    ASSERT_EQ(form->contextMenu->actions().size(), 3);
-    EXPECT_EQ(form->contextMenu->actions()[0], form->showHideTableAction);
-    EXPECT_EQ(form->showHideTableAction->text(), QStringLiteral("Show/hide table"));
-    EXPECT_EQ(form->showHideTableAction->objectName(), QStringLiteral("showHideTableAction"));
-    EXPECT_EQ(form->generateHtmlTableAction->text(), QStringLiteral("Generate HTML table"));
-    EXPECT_EQ(form->generateHtmlTableAction->objectName(), QStringLiteral("generateHtmlTableAction"));
-    EXPECT_EQ(form->contextMenu->actions()[2], form->fontDetailsAction);
-    EXPECT_EQ(form->fontDetailsAction->text(), QStringLiteral("Font Details..."));
-    EXPECT_EQ(form->fontDetailsAction->objectName(), QStringLiteral("fontDetailsAction"));
+    ASSERT_EQ(contextMenu(form)->actions().size(), 3);
+    EXPECT_EQ(contextMenu(form)->actions()[0], showHideTableAction(form));
+    EXPECT_EQ(showHideTableAction(form)->text(), QStringLiteral("Show/hide table"));
+    EXPECT_EQ(showHideTableAction(form)->objectName(), QStringLiteral("showHideTableAction"));
+    EXPECT_EQ(generateHtmlTableAction(form)->text(), QStringLiteral("Generate HTML table"));
+    EXPECT_EQ(generateHtmlTableAction(form)->objectName(), QStringLiteral("generateHtmlTableAction"));
+    EXPECT_EQ(contextMenu(form)->actions()[2], fontDetailsAction(form));
+    EXPECT_EQ(fontDetailsAction(form)->text(), QStringLiteral("Font Details..."));
+    EXPECT_EQ(fontDetailsAction(form)->objectName(), QStringLiteral("fontDetailsAction"));
 }
 
 TEST(TableWindow, TabVisitsTheListsTheSampleBoxAndTheButtonOnly)
 {
     gv::table::TableWindow *form = shownTableWindow();
-    EXPECT_EQ(QApplication::focusWidget(), form->fontList);
+    EXPECT_EQ(QApplication::focusWidget(), fontList(form));
     QStringList visited;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -186,18 +186,17 @@ TEST(TableWindow, TabVisitsTheListsTheSampleBoxAndTheButtonOnly)
     }
     EXPECT_EQ(visited,
               (QStringList{"favouritesList", "sampleEdit", "installFontsButton", "fontList", "favouritesList"}));
-    for (QWidget *w : std::initializer_list<QWidget *>{form->fontNameBar, form->ansiSample, form->defaultCharsetSample,
-                                                       form->characterCells[0], form->characterCells[1]})
+    for (QWidget *w : std::initializer_list<QWidget *>{fontNameBar(form), ansiSample(form), defaultCharsetSample(form),
+                                                       characterCell(form, 1), characterCell(form, 2)})
         EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
 }
 
 TEST(TableWindow, CellsShowTheirCharactersWithHints)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
+    EXPECT_EQ(form->findChildren<gv::table::CharacterCell *>().size(), 224);
     for (int k = 1; k <= 224; ++k) {
-        gv::table::CharacterCell *cell = form->characterCells[size_t(k - 1)];
-        ASSERT_EQ(cell->objectName(), gv::table::cells::cellName(k));
-        ASSERT_EQ(form->findChild<gv::table::CharacterCell *>(gv::table::cells::cellName(k)), cell);
+        gv::table::CharacterCell *cell = characterCell(form, k);
         EXPECT_EQ(cell->text(), QString(QChar(31 + k))) << k;
         EXPECT_EQ(cell->toolTip(), gv::table::cells::cellHint(k)) << k;
         EXPECT_EQ(cell->isReadOnly(), k != 2) << k;
@@ -207,10 +206,10 @@ TEST(TableWindow, CellsShowTheirCharactersWithHints)
         EXPECT_EQ(cell->font().pixelSize(), 43);
         EXPECT_EQ(cell->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
         EXPECT_FALSE(cell->font().bold() || cell->font().italic() || cell->font().underline());
-        EXPECT_EQ(cell->parentWidget(), form->cellTable->content());
+        EXPECT_EQ(cell->parentWidget(), cellTable(form)->content());
     }
-    EXPECT_EQ(form->characterCells[0]->toolTip(), QStringLiteral("\" Space \", #32"));
-    EXPECT_EQ(form->characterCells[33]->toolTip(), QStringLiteral("\" A \", #65"));
+    EXPECT_EQ(characterCell(form, 1)->toolTip(), QStringLiteral("\" Space \", #32"));
+    EXPECT_EQ(characterCell(form, 34)->toolTip(), QStringLiteral("\" A \", #65"));
 }
 
 TEST(TableWindow, HintsShowWhileAnotherWindowIsActive)
@@ -223,7 +222,7 @@ TEST(TableWindow, HintsShowWhileAnotherWindowIsActive)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     ASSERT_FALSE(form->isActiveWindow());
-    gv::table::CharacterCell *cell = form->characterCells[33];
+    gv::table::CharacterCell *cell = characterCell(form, 34);
     // Through the window system, as a real pointer moves, with no button
     // held (an earlier test's double-click leaves QTest's button down).
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
@@ -236,7 +235,7 @@ TEST(TableWindow, HintsShowWhileAnotherWindowIsActive)
 TEST(TableWindow, OnlyTheExclamationCellTakesTypingAndNoCellTakesEnter)
 {
     gv::table::TableWindow *form = shownTableWindow();
-    gv::table::CharacterCell *bang = form->characterCells[1];
+    gv::table::CharacterCell *bang = characterCell(form, 2);
     QTest::mouseClick(bang, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), bang);
     QTest::keyClick(bang, Qt::Key_End);
@@ -245,7 +244,7 @@ TEST(TableWindow, OnlyTheExclamationCellTakesTypingAndNoCellTakesEnter)
     QTest::keyClick(bang, Qt::Key_Enter);
     EXPECT_EQ(bang->text(), QStringLiteral("!xy"));
 
-    gv::table::CharacterCell *a = form->characterCells[33];
+    gv::table::CharacterCell *a = characterCell(form, 34);
     QTest::mouseClick(a, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), a);
     QTest::keyClicks(a, QStringLiteral("zz"));
@@ -273,28 +272,28 @@ void rightClick(QWidget *w, const QPoint &at)
 TEST(TableWindow, RightClickOpensTheWindowsMenuOnCellsListsAndLabels)
 {
     gv::table::TableWindow *form = shownTableWindow();
-    gv::table::CharacterCell *cell = form->characterCells[40];
+    gv::table::CharacterCell *cell = characterCell(form, 41);
     rightClick(cell, cell->rect().center());
     EXPECT_EQ(QApplication::focusWidget(), cell);
-    EXPECT_TRUE(form->contextMenu->isVisible());
-    form->contextMenu->close();
+    EXPECT_TRUE(contextMenu(form)->isVisible());
+    contextMenu(form)->close();
 
     // A right-click in a list opens the menu without selecting anything.
-    const int before = form->fontList->selectedRow();
-    rightClick(form->fontList->viewport(), form->fontList->visualItemRect(form->fontList->item(1)).center());
-    EXPECT_EQ(form->fontList->selectedRow(), before);
-    EXPECT_TRUE(form->contextMenu->isVisible());
-    form->contextMenu->close();
+    const int before = fontList(form)->selectedRow();
+    rightClick(fontList(form)->viewport(), fontList(form)->visualItemRect(fontList(form)->item(1)).center());
+    EXPECT_EQ(fontList(form)->selectedRow(), before);
+    EXPECT_TRUE(contextMenu(form)->isVisible());
+    contextMenu(form)->close();
 
-    rightClick(form->fontListCaption, QPoint(2, 2));
-    EXPECT_TRUE(form->contextMenu->isVisible());
-    form->contextMenu->close();
+    rightClick(fontListCaption(form), QPoint(2, 2));
+    EXPECT_TRUE(contextMenu(form)->isVisible());
+    contextMenu(form)->close();
 
     // The edit boxes keep their own menus.
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(2, 2),
-                           form->sampleEdit->viewport()->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(form->sampleEdit->viewport(), &menu);
-    EXPECT_FALSE(form->contextMenu->isVisible());
+                           sampleEdit(form)->viewport()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(sampleEdit(form)->viewport(), &menu);
+    EXPECT_FALSE(contextMenu(form)->isVisible());
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu *>(w) && w->isVisible())
             w->close();
@@ -305,32 +304,32 @@ TEST(TableWindow, FirstRunShowsTheInstalledFamiliesAndTheDefaults)
     gv::table::TableWindow *form = gv::app::createTableWindow();
     const QStringList expected = gv::table::withoutDefaultEntry(gv::fonts::installedFamilies());
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(form->fontList->entries(), expected);
-    EXPECT_EQ(gv::table::indexOfIgnoringCase(form->fontList->entries(), QStringLiteral("Default")), -1);
-    EXPECT_EQ(form->fontList->selectedRow(), 0);
-    EXPECT_TRUE(form->fontNameBar->toPlainText().isEmpty());
-    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
-    for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
+    EXPECT_EQ(fontList(form)->entries(), expected);
+    EXPECT_EQ(gv::table::indexOfIgnoringCase(fontList(form)->entries(), QStringLiteral("Default")), -1);
+    EXPECT_EQ(fontList(form)->selectedRow(), 0);
+    EXPECT_TRUE(fontNameBar(form)->toPlainText().isEmpty());
+    EXPECT_EQ(sampleEdit(form)->toPlainText(), QStringLiteral("Type Sample Text Here"));
+    for (QPlainTextEdit *box : charsetSampleBoxes(form)) {
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Type Sample Text Here"));
         EXPECT_EQ(box->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
     }
-    EXPECT_EQ(form->fontSizeBar->value(), 32);
-    EXPECT_EQ(form->cellSizeBar->value(), 50);
+    EXPECT_EQ(fontSizeBar(form)->value(), 32);
+    EXPECT_EQ(cellSizeBar(form)->value(), 50);
     EXPECT_TRUE(form->tableShown());
-    EXPECT_EQ(form->favouritesList->count(), 0);
-    EXPECT_EQ(form->fontSizeValue->text(), QStringLiteral("32"));
-    EXPECT_EQ(form->cellSizeValue->text(), QStringLiteral("50"));
+    EXPECT_EQ(favouritesList(form)->count(), 0);
+    EXPECT_EQ(fontSizeValue(form)->text(), QStringLiteral("32"));
+    EXPECT_EQ(cellSizeValue(form)->text(), QStringLiteral("50"));
     // A shown table is arranged by the creation: five cells a row.
-    EXPECT_EQ(form->characterCells[5]->geometry(), QRect(4, 56, 50, 50));
-    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(160, 2292, 50, 50));
-    EXPECT_EQ(form->characterCells[0]->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
+    EXPECT_EQ(characterCell(form, 6)->geometry(), QRect(4, 56, 50, 50));
+    EXPECT_EQ(characterCell(form, 224)->geometry(), QRect(160, 2292, 50, 50));
+    EXPECT_EQ(characterCell(form, 1)->font().family(), drawnFamilyFor(QStringLiteral("MS Sans Serif")));
 }
 
 TEST(TableWindow, LowerCaseYesIsAFirstRun)
 {
     writeSettings("[Global]\nInstalled=yes\n[GlyphVane]\nSample=Stored\nShowTable=No\n");
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
+    EXPECT_EQ(sampleEdit(form)->toPlainText(), QStringLiteral("Type Sample Text Here"));
     EXPECT_TRUE(form->tableShown());
 }
 
@@ -343,20 +342,20 @@ TEST(TableWindow, RestoresEveryStoredKey)
     gv::table::TableWindow *form = gv::app::createTableWindow();
     EXPECT_EQ(form->size(), QSize(791, 672));
     EXPECT_EQ(form->pos(), QPoint(10, 20));
-    EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(form->fontList->selectedRow(), 1);
-    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Hello"));
-    EXPECT_EQ(form->fontSizeBar->value(), 24);
-    EXPECT_EQ(form->cellSizeBar->value(), 32);
-    EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "Alpha"}));
-    EXPECT_EQ(form->favouritesList->selectedRow(), 1);
+    EXPECT_EQ(fontNameBar(form)->toPlainText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(fontList(form)->selectedRow(), 1);
+    EXPECT_EQ(sampleEdit(form)->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_EQ(fontSizeBar(form)->value(), 24);
+    EXPECT_EQ(cellSizeBar(form)->value(), 32);
+    EXPECT_EQ(favouritesList(form)->entries(), (QStringList{"Zeta", "Alpha"}));
+    EXPECT_EQ(favouritesList(form)->selectedRow(), 1);
     EXPECT_TRUE(form->tableShown());
-    EXPECT_EQ(form->characterCells[0]->font().pixelSize(), gv::table::cells::pointsToPixels(24, form->logicalDpiY()));
+    EXPECT_EQ(characterCell(form, 1)->font().pixelSize(), gv::table::cells::pointsToPixels(24, form->logicalDpiY()));
     // Arranged at 32 after 50 by the bar, then at 32 after 32 by the creation.
-    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(242, 820, 32, 32));
-    EXPECT_EQ(form->cellTable->verticalPosition(), 100);
-    EXPECT_EQ(form->characterCells[0]->font().family(), QStringLiteral("DejaVu Sans"));
-    for (QPlainTextEdit *box : form->charsetSampleBoxes()) {
+    EXPECT_EQ(characterCell(form, 224)->geometry(), QRect(242, 820, 32, 32));
+    EXPECT_EQ(cellTable(form)->verticalPosition(), 100);
+    EXPECT_EQ(characterCell(form, 1)->font().family(), QStringLiteral("DejaVu Sans"));
+    for (QPlainTextEdit *box : charsetSampleBoxes(form)) {
         EXPECT_EQ(box->toPlainText(), QStringLiteral("Hello"));
         EXPECT_EQ(box->font().family(), QStringLiteral("DejaVu Sans"));
     }
@@ -417,11 +416,11 @@ TEST(TableWindow, StoredValuesOutsideTheControlsRanges)
         writeSettings((QByteArray("[Global]\nInstalled=Yes\n[GlyphVane]\n") + c.settings).constData());
         writeFile(QStringLiteral("FavFonts.qgv"), "One\nTwo\n");
         gv::table::TableWindow *form = gv::app::createTableWindow();
-        EXPECT_EQ(form->fontSizeBar->value(), c.fontSize) << c.settings;
-        EXPECT_EQ(form->cellSizeBar->value(), c.cellSize) << c.settings;
-        EXPECT_EQ(form->fontList->selectedRow(), c.fontsPoz) << c.settings;
-        EXPECT_EQ(form->favouritesList->selectedRow(), c.favPoz) << c.settings;
-        EXPECT_EQ(form->sampleEdit->toPlainText(), QLatin1String(c.sample)) << c.settings;
+        EXPECT_EQ(fontSizeBar(form)->value(), c.fontSize) << c.settings;
+        EXPECT_EQ(cellSizeBar(form)->value(), c.cellSize) << c.settings;
+        EXPECT_EQ(fontList(form)->selectedRow(), c.fontsPoz) << c.settings;
+        EXPECT_EQ(favouritesList(form)->selectedRow(), c.favPoz) << c.settings;
+        EXPECT_EQ(sampleEdit(form)->toPlainText(), QLatin1String(c.sample)) << c.settings;
         EXPECT_EQ(form->tableShown(), c.shown) << c.settings;
         gv::app::destroyWindows();
     }
@@ -433,15 +432,15 @@ TEST(TableWindow, InstalledWithoutItsSectionGetsTheDefaultsAndAHiddenTable)
     gv::table::TableWindow *form = gv::app::createTableWindow();
     EXPECT_EQ(form->size(), QSize(679, 586));
     EXPECT_EQ(form->pos(), QPoint(0, 0));
-    EXPECT_TRUE(form->fontNameBar->toPlainText().isEmpty());
-    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Type Sample Text Here"));
-    EXPECT_EQ(form->fontSizeBar->value(), 32);
-    EXPECT_EQ(form->cellSizeBar->value(), 50);
+    EXPECT_TRUE(fontNameBar(form)->toPlainText().isEmpty());
+    EXPECT_EQ(sampleEdit(form)->toPlainText(), QStringLiteral("Type Sample Text Here"));
+    EXPECT_EQ(fontSizeBar(form)->value(), 32);
+    EXPECT_EQ(cellSizeBar(form)->value(), 50);
     EXPECT_FALSE(form->tableShown());
-    EXPECT_EQ(form->favouritesList->count(), 0);
+    EXPECT_EQ(favouritesList(form)->count(), 0);
     // Nothing arranged a hidden table at cell size 50: the form's geometry stays.
     for (int k = 1; k <= 224; ++k)
-        EXPECT_EQ(form->characterCells[size_t(k - 1)]->geometry(), gv::table::cells::startGeometry(k)) << k;
+        EXPECT_EQ(characterCell(form, k)->geometry(), gv::table::cells::startGeometry(k)) << k;
 }
 
 TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
@@ -461,8 +460,8 @@ TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
             writeSettings(settings);
         writeFile(QStringLiteral("FavFonts.qgv"), favourites);
         gv::table::TableWindow *form = gv::app::createTableWindow();
-        EXPECT_EQ(form->favouritesList->entries(), (QStringList{"Zeta", "École", "Alpha"})) << settings;
-        EXPECT_EQ(form->favouritesList->selectedRow(), selected) << settings;
+        EXPECT_EQ(favouritesList(form)->entries(), (QStringList{"Zeta", "École", "Alpha"})) << settings;
+        EXPECT_EQ(favouritesList(form)->selectedRow(), selected) << settings;
         EXPECT_TRUE(form->close()) << settings;
         EXPECT_EQ(readFile(QStringLiteral("FavFonts.qgv")), favourites) << settings;
         gv::app::destroyWindows();
@@ -472,11 +471,11 @@ TEST(TableWindow, TheFavouritesFileOutlivesTheSettingsFile)
 TEST(TableWindow, SampleWithALineBreakComesBackAsItsFirstLine)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    form->sampleEdit->setPlainText(QStringLiteral("first\nsecond"));
+    sampleEdit(form)->setPlainText(QStringLiteral("first\nsecond"));
     form->storeStateAndQuit();
     gv::app::destroyWindows();
     form = gv::app::createTableWindow();
-    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("first"));
+    EXPECT_EQ(sampleEdit(form)->toPlainText(), QStringLiteral("first"));
 }
 
 TEST(TableWindow, CloseWritesEveryKeyInOrderAndAnEmptyFavouritesFile)
@@ -504,52 +503,52 @@ TEST(TableWindow, CloseWritesEveryKeyInOrderAndAnEmptyFavouritesFile)
 TEST(TableWindow, StateSurvivesARestart)
 {
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    form->fontNameBar->setPlainText(QStringLiteral("Some Family"));
-    form->fontList->setSelectedRow(form->fontList->count() - 1);
-    form->favouritesList->addItems({"B", "A"});
-    form->favouritesList->setSelectedRow(1);
-    form->sampleEdit->setPlainText(QStringLiteral("Sample"));
-    form->fontSizeBar->setValue(24);
+    fontNameBar(form)->setPlainText(QStringLiteral("Some Family"));
+    fontList(form)->setSelectedRow(fontList(form)->count() - 1);
+    favouritesList(form)->addItems({"B", "A"});
+    favouritesList(form)->setSelectedRow(1);
+    sampleEdit(form)->setPlainText(QStringLiteral("Sample"));
+    fontSizeBar(form)->setValue(24);
     // Cell size 50 as at start: the stored scroll position must survive anyway.
-    form->cellTable->setVerticalPosition(300);
+    cellTable(form)->setVerticalPosition(300);
     form->onShowHideTableTriggered();
     ASSERT_FALSE(form->tableShown());
     form->storeStateAndQuit();
     gv::app::destroyWindows();
 
     form = gv::app::createTableWindow();
-    EXPECT_EQ(form->fontNameBar->toPlainText(), QStringLiteral("Some Family"));
-    EXPECT_EQ(form->fontList->selectedRow(), form->fontList->count() - 1);
-    EXPECT_EQ(form->favouritesList->entries(), (QStringList{"B", "A"}));
-    EXPECT_EQ(form->favouritesList->selectedRow(), 1);
-    EXPECT_EQ(form->sampleEdit->toPlainText(), QStringLiteral("Sample"));
-    EXPECT_EQ(form->fontSizeBar->value(), 24);
+    EXPECT_EQ(fontNameBar(form)->toPlainText(), QStringLiteral("Some Family"));
+    EXPECT_EQ(fontList(form)->selectedRow(), fontList(form)->count() - 1);
+    EXPECT_EQ(favouritesList(form)->entries(), (QStringList{"B", "A"}));
+    EXPECT_EQ(favouritesList(form)->selectedRow(), 1);
+    EXPECT_EQ(sampleEdit(form)->toPlainText(), QStringLiteral("Sample"));
+    EXPECT_EQ(fontSizeBar(form)->value(), 24);
     EXPECT_FALSE(form->tableShown());
     // Showing the table arranges it and scrolls to the stored position.
     form->onShowHideTableTriggered();
-    EXPECT_EQ(form->characterCells[223]->geometry(), QRect(160, 2292, 50, 50));
-    EXPECT_EQ(form->cellTable->verticalPosition(), 300);
+    EXPECT_EQ(characterCell(form, 224)->geometry(), QRect(160, 2292, 50, 50));
+    EXPECT_EQ(cellTable(form)->verticalPosition(), 300);
     form->storeStateAndQuit();
     gv::app::destroyWindows();
 
     form = gv::app::createTableWindow();
     EXPECT_TRUE(form->tableShown());
-    EXPECT_EQ(form->cellTable->verticalPosition(), 300);
+    EXPECT_EQ(cellTable(form)->verticalPosition(), 300);
 }
 
 TEST(TableWindow, StoredScrollPositionBeyondTheTableGivesItsEnd)
 {
     writeSettings("[GlyphVane]\nScrollerPoz=999999\nShowTable=Yes\n[Global]\nInstalled=Yes\n");
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    const int range = 2292 + 50 - form->cellTable->visibleHeight();
-    EXPECT_EQ(form->cellTable->verticalRange(), range);
-    EXPECT_EQ(form->cellTable->verticalPosition(), range);
+    const int range = 2292 + 50 - cellTable(form)->visibleHeight();
+    EXPECT_EQ(cellTable(form)->verticalRange(), range);
+    EXPECT_EQ(cellTable(form)->verticalPosition(), range);
 }
 
 TEST(TableWindow, ClosingTheHiddenWindowStoresItsState)
 {
     gv::table::TableWindow *form = shownTableWindow();
-    form->sampleEdit->setPlainText(QStringLiteral("kept"));
+    sampleEdit(form)->setPlainText(QStringLiteral("kept"));
     form->onInstallFontsClicked();
     ASSERT_FALSE(form->isVisible());
     form->storeStateAndQuit();
@@ -590,7 +589,7 @@ TEST(TableWindow, FailedWritesAtCloseKeepTheWindowOpen)
 TEST(TableWindow, InstallFontsSwitchesToThePreviewWindow)
 {
     gv::table::TableWindow *form = shownTableWindow();
-    QTest::mouseClick(form->installFontsButton, Qt::LeftButton);
+    QTest::mouseClick(installFontsButton(form), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     ASSERT_NE(gv::app::previewWindow(), nullptr);
     EXPECT_TRUE(gv::app::previewWindow()->isVisible());
@@ -606,7 +605,7 @@ TEST(TableWindow, DoubleClickOnTheFontNameBarShowsThePreviewBesideIt)
 {
     gv::table::TableWindow *form = shownTableWindow();
     ASSERT_EQ(gv::app::previewWindow(), nullptr);
-    QTest::mouseDClick(form->fontNameBar->viewport(), Qt::LeftButton);
+    QTest::mouseDClick(fontNameBar(form)->viewport(), Qt::LeftButton);
     ASSERT_NE(gv::app::previewWindow(), nullptr); // created as "Install Fonts" would
     EXPECT_TRUE(gv::app::previewWindow()->isVisible());
     EXPECT_TRUE(form->isVisible());
@@ -628,14 +627,14 @@ TEST(TableWindow, PortalElementsOpenTheirAddresses)
         gv::links::ClickableLabel *control;
         PortalLink link;
     } cases[] = {
-        {form->banner, PortalLink::Banner},
-        {form->portalLinks[0], PortalLink::Humor},
-        {form->portalLinks[1], PortalLink::TipsAndTricks},
-        {form->portalLinks[2], PortalLink::NoticeBoard},
-        {form->portalLinks[3], PortalLink::UsefulLinks},
-        {form->portalLinks[4], PortalLink::Forums},
-        {form->portalLinks[5], PortalLink::Commerce},
-        {form->portalLinks[6], PortalLink::Downloads},
+        {banner(form), PortalLink::Banner},
+        {portalLink(form, 0), PortalLink::Humor},
+        {portalLink(form, 1), PortalLink::TipsAndTricks},
+        {portalLink(form, 2), PortalLink::NoticeBoard},
+        {portalLink(form, 3), PortalLink::UsefulLinks},
+        {portalLink(form, 4), PortalLink::Forums},
+        {portalLink(form, 5), PortalLink::Commerce},
+        {portalLink(form, 6), PortalLink::Downloads},
     };
     for (const auto &c : cases) {
         opened.clear();
@@ -647,8 +646,8 @@ TEST(TableWindow, PortalElementsOpenTheirAddresses)
         gv::links::openPortalLink(c.link, gv::links::PortalWindow::CharacterTable);
         EXPECT_EQ(opened.first(), expected);
     }
-    EXPECT_EQ(form->banner->objectName(), QStringLiteral("banner"));
-    EXPECT_EQ(form->portalGroup->objectName(), QStringLiteral("portalGroup"));
+    EXPECT_EQ(banner(form)->objectName(), QStringLiteral("banner"));
+    EXPECT_EQ(portalGroup(form)->objectName(), QStringLiteral("portalGroup"));
 }
 
 TEST(TableWindow, GenerateHtmlTableWritesThePageOfTheFontNameBar)
@@ -657,8 +656,8 @@ TEST(TableWindow, GenerateHtmlTableWritesThePageOfTheFontNameBar)
     QStringList opened;
     gv::seams().shellOpen = [&](const QString &t) { opened << t; };
     gv::table::TableWindow *form = gv::app::createTableWindow();
-    form->fontNameBar->setPlainText(QStringLiteral("Family <Test>"));
-    form->generateHtmlTableAction->trigger();
+    fontNameBar(form)->setPlainText(QStringLiteral("Family <Test>"));
+    generateHtmlTableAction(form)->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().endsWith(QStringLiteral("FontTable.html"))) << opened.first().toStdString();
     EXPECT_TRUE(readFile(opened.first()).contains("Family &lt;Test&gt;"));
