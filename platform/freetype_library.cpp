@@ -24,33 +24,42 @@ FT_Library freeTypeLibrary()
     return library;
 }
 
+namespace {
+
+// FT_New_Face and FT_New_Memory_Face in one, under the faces' lock.
+FT_Error openFace(FT_Open_Args args, FT_Long index, FT_Face *face)
+{
+    *face = nullptr;
+    const FT_Library library = freeTypeLibrary();
+    if (!library)
+        return FT_Err_Invalid_Library_Handle;
+    const std::lock_guard<std::mutex> guard(facesMutex());
+    const FT_Error error = FT_Open_Face(library, &args, index, face);
+    if (error)
+        *face = nullptr;
+    return error;
+}
+
+} // namespace
+
 FreeTypeFace FreeTypeFace::fromMemory(const void *data, qint64 size, FT_Long index)
 {
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = static_cast<const FT_Byte *>(data);
+    args.memory_size = FT_Long(size);
     FreeTypeFace face;
-    const FT_Library library = freeTypeLibrary();
-    if (!library) {
-        face.m_error = FT_Err_Invalid_Library_Handle;
-        return face;
-    }
-    const std::lock_guard<std::mutex> guard(facesMutex());
-    face.m_error = FT_New_Memory_Face(library, static_cast<const FT_Byte *>(data), FT_Long(size), index, &face.m_face);
-    if (face.m_error)
-        face.m_face = nullptr;
+    face.m_error = openFace(args, index, &face.m_face);
     return face;
 }
 
 FreeTypeFace FreeTypeFace::fromFile(const QByteArray &path, FT_Long index)
 {
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_PATHNAME;
+    args.pathname = const_cast<FT_String *>(path.constData()); // FreeType only reads it
     FreeTypeFace face;
-    const FT_Library library = freeTypeLibrary();
-    if (!library) {
-        face.m_error = FT_Err_Invalid_Library_Handle;
-        return face;
-    }
-    const std::lock_guard<std::mutex> guard(facesMutex());
-    face.m_error = FT_New_Face(library, path.constData(), index, &face.m_face);
-    if (face.m_error)
-        face.m_face = nullptr;
+    face.m_error = openFace(args, index, &face.m_face);
     return face;
 }
 

@@ -23,6 +23,7 @@ namespace {
 using test::ArchiveFormat;
 using test::ArchiveItem;
 using Kind = test::ArchiveItem::Kind;
+using test::ScopedVariable;
 
 QString inWork(const QString &name) { return test::workDir() + QLatin1Char('/') + name; }
 
@@ -56,30 +57,6 @@ mode_t modeOf(const QString &path)
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
-
-// An environment variable set for the object's life.
-class ScopedVariable {
-public:
-    ScopedVariable(const char *name, const QByteArray &value)
-        : m_name(name), m_old(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (m_was)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_was;
-};
 
 TEST(FontArchives, NamesOfArchivesAndLicences)
 {

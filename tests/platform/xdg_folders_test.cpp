@@ -5,39 +5,15 @@
 #include "platform/fontconfig_dirs.h"
 #include "platform/install_records.h"
 
+#include "tests/support/test_env.h"
+
 #include <QDir>
 #include <gtest/gtest.h>
 
 namespace gv {
 namespace {
 
-// Sets a variable for the test's life (unset when value is null) and puts
-// the test environment's value back after.
-class ScopedVariable {
-public:
-    ScopedVariable(const char *name, const char *value)
-        : m_name(name), m_saved(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
-    {
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_was)
-            qputenv(m_name, m_saved);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    const char *m_name;
-    QByteArray m_saved;
-    bool m_was;
-};
+using test::ScopedVariable;
 
 TEST(XdgFolders, EachVariableIsTakenWhenAbsoluteElseTheDefaultUnderHome)
 {

@@ -4,6 +4,7 @@
 // file, registry file or fonts folder.
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 namespace gv::test {
 
@@ -20,5 +21,33 @@ QByteArray readFile(const QString &path);
 // The family the windows should draw named with: named when installed, else
 // the family fontconfig matches it to, as fc-match reports them.
 QString drawnFamilyFor(const QString &named);
+
+// Sets an environment variable for the object's life (unsets it when value
+// is null) and puts the test environment's value back after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const char *value)
+        : m_name(name), m_saved(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_was)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_saved;
+    bool m_was;
+};
 
 } // namespace gv::test
