@@ -160,7 +160,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *r
         fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
-        if (fd >= 0 && !files::lockNewTemporary(fd)) {
+        // Gone when a cleanup took it before the lock: make another. Where
+        // the file system cannot lock at all, no cleanup can remove it
+        // either, and the write goes on unlocked.
+        struct stat made {};
+        if (fd >= 0 && !files::lockNewTemporary(fd) && ::fstat(fd, &made) == 0 && made.st_nlink == 0) {
             ::close(fd);
             fd = -1;
         }
