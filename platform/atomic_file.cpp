@@ -1,7 +1,10 @@
 #include "platform/atomic_file.h"
 
+#include "platform/files.h"
+
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -37,6 +40,29 @@ QByteArray readLink(int folder, const QByteArray &name)
         return {};
     target.truncate(length);
     return target;
+}
+
+// The temporary a write of name goes through: "." name "." thirteen base-36
+// digits ".tmp". Only a name of exactly this form is ever taken for one.
+constexpr int kRandomDigits = 13; // enough for any 64-bit number
+constexpr char kTemporarySuffix[] = ".tmp";
+
+QByteArray temporaryNameFor(const QByteArray &name)
+{
+    return '.' + name + '.' +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(kRandomDigits, '0') +
+           kTemporarySuffix;
+}
+
+bool isTemporaryFor(const QByteArray &entry, const QByteArray &name)
+{
+    const QByteArray prefix = '.' + name + '.';
+    if (entry.size() != prefix.size() + kRandomDigits + qsizetype(sizeof kTemporarySuffix - 1) ||
+        !entry.startsWith(prefix) || !entry.endsWith(kTemporarySuffix))
+        return false;
+    const QByteArrayView random = QByteArrayView(entry).sliced(prefix.size(), kRandomDigits);
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 } // namespace
@@ -123,16 +149,31 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *r
         mode = old.st_mode & 07777;
     }
 
+    // What killed writes of this file left goes first. A writer holds its
+    // temporary locked until the rename, so a live one's stays.
+    files::removeAbandonedTemporaries(
+        folder, [&place](const QByteArray &entry) { return isTemporaryFor(entry, place.name()); });
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = '.' + place.name() + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        temp = temporaryNameFor(place.name());
         fd = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
+        // Gone when a cleanup took it before the lock: make another. Where
+        // the file system cannot lock at all, no cleanup can remove it
+        // either, and the write goes on unlocked.
+        struct stat made {};
+        if (fd >= 0 && !files::lockNewTemporary(fd) && ::fstat(fd, &made) == 0 && made.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
         return false;
+    // The lock belongs to the open file, so this copy keeps it past the
+    // close below until the rename is done.
+    const UniqueFd lock{::dup(fd)};
     bool written = true;
     for (qsizetype done = 0; written && done < data.size();) {
         const ssize_t put = ::write(fd, data.constData() + done, size_t(data.size() - done));
@@ -143,7 +184,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *r
     }
     // The mode is set, not left to the umask. The data reaches the disk
     // before the rename: a failed flush (a full disk) keeps the old file.
-    written = written && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    written = written && lock.valid() && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     // The rename replaces the name itself, never what a link there leads to.
     if (!written || ::renameat(folder, temp.constData(), folder, place.name().constData()) != 0) {

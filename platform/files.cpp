@@ -74,10 +74,7 @@ int makeLockedTemporary(const std::string &folder, std::string *name)
         const int fd = ::mkostemps(temp.data(), int(std::strlen(kTemporarySuffix)), O_CLOEXEC);
         if (fd < 0)
             return -1;
-        // Another copy's cleanup may have taken it for abandoned between its
-        // creation and this lock; it is then unlinked, and a new one is made.
-        struct stat info {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+        if (lockNewTemporary(fd)) {
             *name = temp;
             return fd;
         }
@@ -97,18 +94,29 @@ bool sameUnchangedFile(const struct stat &a, const struct stat &b)
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-int removeAbandonedTemporaries(const QString &folder)
+bool lockNewTemporary(int fd)
 {
-    const std::string path = QFile::encodeName(folder).toStdString();
-    DIR *dir = ::opendir(path.empty() ? "." : path.c_str());
-    if (!dir)
+    // Another writer's cleanup may have taken it for abandoned between its
+    // creation and this lock; it is then unlinked.
+    struct stat info {};
+    return ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+int removeAbandonedTemporaries(int folder, const std::function<bool(const QByteArray &name)> &isTemporary)
+{
+    // A listing of its own: a copy of folder would share its read offset.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
         return 0;
+    }
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+        if (!isTemporary(QByteArray(entry->d_name)))
             continue;
-        const std::string name = path + '/' + entry->d_name;
-        UniqueFd file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+        UniqueFd file{::openat(folder, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
         struct stat opened {
         }, named{};
         // Another user's temporary is theirs to clean, even for root.
@@ -118,11 +126,22 @@ int removeAbandonedTemporaries(const QString &folder)
         if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue; // its writer is alive
         // Unlinked under the lock, and only if the name still leads to the file locked.
-        if (::lstat(name.c_str(), &named) == 0 && sameFile(opened, named) && ::unlink(name.c_str()) == 0)
+        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named) &&
+            ::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(dir);
     return removed;
+}
+
+int removeAbandonedTemporaries(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const UniqueFd dir{::open(path.isEmpty() ? "." : path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!dir.valid())
+        return 0;
+    return removeAbandonedTemporaries(dir.get(),
+                                      [](const QByteArray &name) { return isTemporaryName(QFile::decodeName(name)); });
 }
 
 struct StagedCopy::State {

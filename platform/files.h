@@ -2,6 +2,7 @@
 // File operations as the windows rely on them.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -47,6 +48,15 @@ int copyNoReplace(const QString &source, const QString &destination);
 // kTemporarySuffix) and by its owner, this user: a user's own file that only
 // begins like one is never touched. Returns how many were removed.
 int removeAbandonedTemporaries(const QString &folder);
+// The same for any writer's temporaries in an open folder, known by
+// isTemporary from their name; each is looked up and removed relative to
+// folder, never through a link. A writer keeps its temporary to this
+// cleanup's rules with lockNewTemporary.
+int removeAbandonedTemporaries(int folder, const std::function<bool(const QByteArray &name)> &isTemporary);
+// Locks a temporary file just made, held open as fd, for as long as the
+// file stays open (in this descriptor or a copy of it). False when another
+// writer's cleanup took it for abandoned first: it is gone, make another.
+bool lockNewTemporary(int fd);
 inline constexpr char kTemporaryPrefix[] = ".glyphvane-copy-";
 inline constexpr char kTemporarySuffix[] = ".partial";
 // Whether a file name has the form of a temporary copy's.
