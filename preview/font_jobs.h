@@ -2,12 +2,13 @@
 // The preview's long operations as jobs. The work that needs no widget and
 // no Qt font database (reading font files, expanding archives, copying and
 // staging, the install records, fontconfig's files and fc-cache) runs on one
-// of the process's job workers (a thread pool of its own) and reports through the job's channel; what must stay on the
-// window's thread (widgets, Qt's font database, the font table) runs there
-// in short slices. An operation is a coroutine (Task) on the window's
-// thread: while it waits for its worker or its next slice it returns to the
-// window's own event loop, so the window repaints and answers without any
-// loop of the operation's own.
+// of the process's job workers (a thread pool of its own) and reports
+// through the job's channel; what must stay on the window's thread
+// (widgets, Qt's font database, the font table) runs there in short slices.
+// An operation is a coroutine (Task) on the window's thread: while it waits
+// for its worker or its next slice it returns to the window's own event
+// loop, so the window repaints and answers without any loop of the
+// operation's own.
 #include <QObject>
 #include <QString>
 #include <atomic>
