@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSemaphore>
-#include <QThread>
+#include <QThreadPool>
+#include <condition_variable>
 
 namespace gv::preview {
 namespace {
@@ -14,6 +16,20 @@ void resumeFromEventLoop(std::coroutine_handle<> task)
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [task] { task.resume(); }, Qt::QueuedConnection);
+}
+
+// Of our own, not Qt's global pool: a job's work may wait long (another
+// copy's lock, fc-cache) and would hold back that pool's other users. A
+// child of the application, which waits for its last work as it ends.
+// Only the window's thread starts work.
+QThreadPool &jobWorkers()
+{
+    static QPointer<QThreadPool> workers;
+    if (!workers) {
+        workers = new QThreadPool(QCoreApplication::instance());
+        workers->setMaxThreadCount(kJobWorkers);
+    }
+    return *workers;
 }
 
 // Owns the outermost task of an operation until it ends.
@@ -110,17 +126,57 @@ void JobChannel::fail(std::exception_ptr failure)
     m_failed = true;
 }
 
-OnWorker::OnWorker(JobChannel &channel, std::function<void()> work) : m_channel(channel), m_work(std::move(work)) {}
+// Where a work is between its task and its worker.
+struct OnWorker::Run {
+    enum class Stage { Queued, Working, Ended, Dropped };
+    std::mutex mutex;
+    std::condition_variable ended;
+    Stage stage = Stage::Queued;
 
-OnWorker::~OnWorker()
+    // On the worker: false when the task went before a worker took the work.
+    bool begin()
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        if (stage == Stage::Dropped)
+            return false;
+        stage = Stage::Working;
+        return true;
+    }
+    void end()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            stage = Stage::Ended;
+        }
+        ended.notify_all();
+    }
+    void waitForEnd()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ended.wait(lock, [this] { return stage == Stage::Ended; });
+    }
+    void dropOrWaitForEnd()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (stage == Stage::Queued)
+            stage = Stage::Dropped;
+        else
+            ended.wait(lock, [this] { return stage == Stage::Ended; });
+    }
+};
+
+OnWorker::OnWorker(JobChannel &channel, std::function<void()> work)
+    : m_channel(channel), m_work(std::move(work)), m_run(std::make_shared<Run>())
 {
-    if (m_worker)
-        m_worker->wait();
 }
+
+OnWorker::~OnWorker() { m_run->dropOrWaitForEnd(); }
 
 void OnWorker::await_suspend(std::coroutine_handle<> awaiting)
 {
-    m_worker.reset(QThread::create([this, awaiting] {
+    jobWorkers().start([this, run = m_run, awaiting] {
+        if (!run->begin())
+            return;
         try {
             m_work();
         } catch (...) {
@@ -128,13 +184,13 @@ void OnWorker::await_suspend(std::coroutine_handle<> awaiting)
         }
         // Taken after everything the work sent.
         m_channel.send({[awaiting] { resumeFromEventLoop(awaiting); }, true});
-    }));
-    m_worker->start();
+        run->end();
+    });
 }
 
 void OnWorker::await_resume()
 {
-    m_worker->wait();
+    m_run->waitForEnd();
     if (m_workFailure)
         m_channel.fail(m_workFailure);
     if (m_channel.m_failure)

@@ -1,13 +1,14 @@
 #pragma once
 // The preview's long operations as jobs. The work that needs no widget and
 // no Qt font database (reading font files, expanding archives, copying and
-// staging, the install records, fontconfig's files and fc-cache) runs on a
-// worker thread and reports through the job's channel; what must stay on the
-// window's thread (widgets, Qt's font database, the font table) runs there
-// in short slices. An operation is a coroutine (Task) on the window's
-// thread: while it waits for its worker or its next slice it returns to the
-// window's own event loop, so the window repaints and answers without any
-// loop of the operation's own.
+// staging, the install records, fontconfig's files and fc-cache) runs on one
+// of the process's job workers (a thread pool of its own) and reports
+// through the job's channel; what must stay on the window's thread
+// (widgets, Qt's font database, the font table) runs there in short slices.
+// An operation is a coroutine (Task) on the window's thread: while it waits
+// for its worker or its next slice it returns to the window's own event
+// loop, so the window repaints and answers without any loop of the
+// operation's own.
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -21,9 +22,12 @@
 #include <type_traits>
 #include <utility>
 
-class QThread;
-
 namespace gv::preview {
+
+// The job workers' threads, shared by every window's operations: a window
+// runs one operation at a time, so a second thread only lets the next work
+// start while the last one's thread is still on its way back to the pool.
+constexpr int kJobWorkers = 2;
 
 // A slice of work on the window's thread between two turns of its event
 // loop: short enough that the window repaints within a few frames.
@@ -145,9 +149,10 @@ private:
     std::atomic<bool> m_failed = false;
 };
 
-// co_await OnWorker(channel, work): runs work on a worker thread; the task
+// co_await OnWorker(channel, work): runs work on a job worker; the task
 // goes on once work has ended and everything it sent has been taken. The
-// first exception of work or of a step is thrown there.
+// first exception of work or of a step is thrown there. A task ended while
+// it waits waits for its work, or drops it when no worker has taken it yet.
 class OnWorker {
 public:
     OnWorker(JobChannel &channel, std::function<void()> work);
@@ -160,9 +165,11 @@ public:
     void await_resume();
 
 private:
+    struct Run;
+
     JobChannel &m_channel;
     std::function<void()> m_work;
-    std::unique_ptr<QThread> m_worker;
+    std::shared_ptr<Run> m_run; // the worker's too: it outlives this once work has ended
     std::exception_ptr m_workFailure;
 };
 

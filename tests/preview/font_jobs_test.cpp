@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 using gv::preview::InSlices;
 using gv::preview::JobChannel;
@@ -131,6 +133,28 @@ TEST(FontJobs, AFailureEndsTheOperationWhereverItHappens)
             EXPECT_TRUE(workerSawFailure) << c.name;
         }
     }
+}
+
+TEST(FontJobs, SuccessiveWorksShareTheJobWorkers)
+{
+    // Counted at a thread's first work here: a new thread may get an ended one's id.
+    static std::atomic<int> threads = 0;
+    constexpr int kAwaits = 12;
+    int ended = 0;
+    const auto operation = [&]() -> Task<> {
+        for (int i = 0; i < kAwaits; ++i) {
+            JobChannel channel;
+            co_await OnWorker(channel, [] {
+                thread_local bool counted = false;
+                if (!std::exchange(counted, true))
+                    ++threads;
+            });
+            ++ended;
+        }
+    };
+    EXPECT_FALSE(runInEventLoop(operation));
+    EXPECT_EQ(ended, kAwaits);
+    EXPECT_LE(threads, gv::preview::kJobWorkers);
 }
 
 TEST(FontJobs, TheWindowAnswersWhileTheWorkerWaitsForIt)
