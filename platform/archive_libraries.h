@@ -6,6 +6,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <libdeflate.h>
+#include <locale.h>
 #include <zip.h>
 
 namespace gv::fonts::archives {
@@ -54,6 +55,32 @@ struct ArchiveLibraries {
 // Loads the libraries on the first call (from any thread) and keeps them
 // for the process. nullptr, with why set, when one cannot be loaded.
 const ArchiveLibraries *archiveLibraries(QString *why = nullptr);
+
+// libarchive converts entry names through the calling thread's locale: in a
+// C or other non-UTF-8 locale it hands a name's bytes back changed. Reading
+// (and writing) them in C.UTF-8 on this thread for the object's life lets the
+// bytes decide, whatever the user's locale.
+class Utf8NamesOnThisThread {
+public:
+    Utf8NamesOnThisThread() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr)))
+    {
+        if (m_locale != locale_t(nullptr))
+            m_previous = uselocale(m_locale);
+    }
+    ~Utf8NamesOnThisThread()
+    {
+        if (m_locale != locale_t(nullptr)) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+    Utf8NamesOnThisThread(const Utf8NamesOnThisThread &) = delete;
+    Utf8NamesOnThisThread &operator=(const Utf8NamesOnThisThread &) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = locale_t(nullptr);
+};
 
 // Whether the libraries are loaded yet: nothing asks for them before an
 // archive is opened.

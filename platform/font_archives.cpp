@@ -815,6 +815,7 @@ Extraction extractInto(const QString &archivePath, int base, const QString &fold
 Extraction extractAt(const QString &archivePath, int base, const QString &folder, const Limits &limits,
                      const FontExtracted &onFont)
 {
+    const Utf8NamesOnThisThread utf8Names;
     if (QString why; archiveLibraries(&why) == nullptr) {
         Extraction refused;
         refused.problems << archivePath + QStringLiteral(" not opened: the archive libraries cannot be loaded: ") + why;

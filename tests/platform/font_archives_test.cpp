@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <stdexcept>
@@ -333,6 +334,38 @@ TEST(FontArchives, ZipNamesInADosCodePageAreReadAsUnzipReadsThem)
             EXPECT_EQ(test::readFile(got.fonts[0].path), "font");
             QDir(inWork("cache")).removeRecursively();
         }
+    }
+}
+
+// The user's locale does not change what a name's bytes say: a UTF-8 name,
+// or a legacy one, comes out the same in a C locale as in a UTF-8 one.
+TEST(FontArchives, NamesAreReadTheSameInAnyLocale)
+{
+    const struct {
+        ArchiveFormat format;
+        const char *codePage; // null: the name in UTF-8
+        const char *name;
+    } cases[] = {
+        {ArchiveFormat::Zip, nullptr, "Schriften/Größe.ttf"},
+        {ArchiveFormat::TarGz, nullptr, "Шрифты/Жирный.ttf"},
+        {ArchiveFormat::Zip, "CP437", "Café/Naïve.ttf"},
+    };
+    for (const char *locale : {"C", "C.UTF-8"}) {
+        const std::string previous = setlocale(LC_CTYPE, nullptr);
+        ASSERT_NE(setlocale(LC_CTYPE, locale), nullptr);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.name);
+            const QString archive = inWork(QStringLiteral("names") + test::archiveSuffix(c.format));
+            QFile::remove(archive);
+            test::writeArchive(archive, c.format, {{c.name, "font"}}, nullptr, c.codePage);
+            const QString folder = freshFolder();
+            const Extraction got = extractFonts(archive, folder);
+            EXPECT_EQ(got.problems, QStringList());
+            ASSERT_EQ(got.fonts.size(), 1);
+            EXPECT_EQ(got.fonts[0].shownPath, archive + '/' + QString::fromUtf8(c.name));
+            QDir(inWork("cache")).removeRecursively();
+        }
+        setlocale(LC_CTYPE, previous.c_str());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/archive_maker.h"
 
+#include "platform/archive_libraries.h"
+
 #include <QFile>
 #include <archive.h>
 #include <archive_entry.h>
@@ -25,6 +27,8 @@ QString archiveSuffix(ArchiveFormat format)
 void writeArchive(const QString &path, ArchiveFormat format, const QList<ArchiveItem> &items, const char *passphrase,
                   const char *zipNameCodePage)
 {
+    // A name given in UTF-8 reaches its code page whatever the locale tests run in.
+    const gv::fonts::archives::Utf8NamesOnThisThread utf8Names;
     archive *a = archive_write_new();
     if (format == ArchiveFormat::Zip || format == ArchiveFormat::ZipStored)
         archive_write_set_format_zip(a);
