@@ -66,6 +66,4 @@ const ArchiveLibraries *archiveLibraries(QString *why)
     return nullptr;
 }
 
-bool archiveLibrariesLoaded() { return loaded().ready; }
-
 } // namespace gv::fonts::archives

@@ -82,8 +82,4 @@ private:
     locale_t m_previous = locale_t(nullptr);
 };
 
-// Whether the libraries are loaded yet: nothing asks for them before an
-// archive is opened.
-bool archiveLibrariesLoaded();
-
 } // namespace gv::fonts::archives

@@ -88,6 +88,17 @@ QScrollArea *scrolledSample(QLabel *label, QWidget *parent)
     return scroller;
 }
 
+// A frameless area that scrolls up and down only, for rows that may outgrow the window.
+QScrollArea *verticalScroller(const QString &objectName, QWidget *parent)
+{
+    auto *scroller = new QScrollArea(parent);
+    scroller->setObjectName(objectName);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroller;
+}
+
 void fitScrollerToSample(QScrollArea *scroller, const QLabel *label)
 {
     const int height = label->pixmap().isNull() ? label->sizeHint().height()
@@ -488,11 +499,7 @@ void FontDetailsWindow::addAxisSliders(QVBoxLayout *layout)
     chooserRow->addWidget(instanceChooser, 1);
     layout->addLayout(chooserRow);
 
-    axesArea = new QScrollArea(positionGroup);
-    axesArea->setObjectName(QStringLiteral("axesArea"));
-    axesArea->setWidgetResizable(true);
-    axesArea->setFrameShape(QFrame::NoFrame);
-    axesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    axesArea = verticalScroller(QStringLiteral("axesArea"), positionGroup);
     auto *axes = new QWidget;
     auto *grid = new QGridLayout(axes);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -525,11 +532,7 @@ void FontDetailsWindow::addAxisSliders(QVBoxLayout *layout)
 
 void FontDetailsWindow::addFeatureBoxes(QVBoxLayout *layout)
 {
-    m_featureArea = new QScrollArea(positionGroup);
-    m_featureArea->setObjectName(QStringLiteral("featureBoxes"));
-    m_featureArea->setWidgetResizable(true);
-    m_featureArea->setFrameShape(QFrame::NoFrame);
-    m_featureArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_featureArea = verticalScroller(QStringLiteral("featureBoxes"), positionGroup);
     auto *boxes = new QWidget;
     auto *boxesGrid = new QGridLayout(boxes);
     boxesGrid->setContentsMargins(0, 0, 0, 0);
